@@ -10,20 +10,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace
-{
-
 /*
  * StripTrailingSlashes --
  *     Results: the path without trailing '/' characters, "/" kept as it is.
  */
-std::string StripTrailingSlashes(std::string path)
+std::string nPlatformFolders::StripTrailingSlashes(std::string path)
 {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
 }
-
-}  // namespace
 
 /*
  * Home --
@@ -48,7 +43,7 @@ std::string nPlatformFolders::Home()
 static std::string XdgHome(const char* variable, const char* fallback)
 {
     const char* dir = getenv(variable);
-    if (dir && dir[0] == '/') return StripTrailingSlashes(dir);
+    if (dir && dir[0] == '/') return nPlatformFolders::StripTrailingSlashes(dir);
     const std::string home = nPlatformFolders::Home();
     return home.empty() ? home : home + fallback;
 }

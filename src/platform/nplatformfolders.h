@@ -19,6 +19,8 @@ public:
     static std::string ConfigHome();
     /// $XDG_DATA_HOME when it is an absolute path, else Home() + "/.local/share"; empty without a home
     static std::string DataHome();
+    /// the path without trailing slashes; "/" stays as it is
+    static std::string StripTrailingSlashes(std::string path);
     /// create a directory and its missing parents (mode 0700); true when it exists afterwards
     static bool MakeDirectories(const std::string& path);
 };

@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "platform/nplatformpaths.h"
 #include "platform/nplatformdir.h"
+#include "platform/nplatformfolders.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -11,16 +12,6 @@
 
 namespace
 {
-
-/*
- * StripTrailingSlashes --
- *     Results: the path without trailing "/" (the root stays "/").
- */
-std::string StripTrailingSlashes(std::string path)
-{
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
 
 /*
  * HomeDir --
@@ -74,7 +65,7 @@ std::string nPlatformExecutablePath()
 std::string nPlatformTempDir()
 {
     const char* tmp = std::getenv("TMPDIR");
-    return StripTrailingSlashes((tmp && tmp[0]) ? tmp : "/tmp");
+    return nPlatformFolders::StripTrailingSlashes((tmp && tmp[0]) ? tmp : "/tmp");
 }
 
 /*
@@ -89,7 +80,7 @@ std::string nPlatformUserDocumentsDir()
     if (home.empty()) return "";
     std::string docs = XdgDocumentsDir(home);
     if (docs.empty()) docs = home + "/Documents";
-    docs = StripTrailingSlashes(docs);
+    docs = nPlatformFolders::StripTrailingSlashes(docs);
     if (!nPlatformDir::IsDirectory(docs.c_str()))
     {
         nPlatformDir::Make(docs.c_str());

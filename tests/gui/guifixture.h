@@ -23,6 +23,11 @@
 #include <string>
 #include <vector>
 
+/// the rectangle from (l, t) to (r, b)
+rectangle Rect(float l, float t, float r, float b);
+/// expects each edge of got within 1e-5 of want's, naming what and the edge
+void ExpectRect(const rectangle& got, const rectangle& want, const std::string& what);
+
 /// one batch of brushes as the graphics server drew it
 struct GuiBatch
 {

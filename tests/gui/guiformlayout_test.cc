@@ -12,19 +12,6 @@ namespace
 
 using Edge = nGuiFormLayout::Edge;
 
-rectangle Rect(float l, float t, float r, float b)
-{
-    return rectangle(vector2(l, t), vector2(r, b));
-}
-
-void ExpectRect(const rectangle& got, const rectangle& want, const std::string& what)
-{
-    EXPECT_NEAR(got.v0.x, want.v0.x, 1e-5f) << what << " left";
-    EXPECT_NEAR(got.v0.y, want.v0.y, 1e-5f) << what << " top";
-    EXPECT_NEAR(got.v1.x, want.v1.x, 1e-5f) << what << " right";
-    EXPECT_NEAR(got.v1.y, want.v1.y, 1e-5f) << what << " bottom";
-}
-
 class FormLayoutTest : public GuiTest
 {
 protected:
