@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <strings.h>
@@ -484,26 +485,40 @@ int nXmlDocument::NestingDepth(const char* text, size_t length, TiXmlEncoding en
  *     the caller's text; null with an element error, reported, for a
  *     text that nests elements deeper than MaxDepth.
  *     Side effects: TinyXML parses a copy of the text followed by
- *     Padding NULs, so no trailing byte makes it read past the text.
- *     TinyXML recurses once per level of elements, so a deep text is
- *     refused before it gets there: it would overflow the stack.
+ *     Padding NULs (see ParsePadded).
  */
 const char* nXmlDocument::Parse(const char* p, TiXmlParsingData* data, TiXmlEncoding encoding)
 {
     if (!p) return TiXmlDocument::Parse(p, data, encoding);
     const size_t len = strlen(p);
-    if (NestingDepth(p, len, encoding, MaxDepth) > MaxDepth)
+    std::vector<char> padded(len + Padding, 0);
+    memcpy(padded.data(), p, len);
+    const char* end = this->ParsePadded(padded.data(), len, data, encoding);
+    if (!end) return nullptr;
+    const size_t used = (size_t)(end - padded.data());
+    return p + (used < len ? used : len);
+}
+
+/*
+ * ParsePadded --
+ *     Results: TinyXML's Parse of text, which holds length bytes followed
+ *     by at least Padding NULs, so no trailing byte makes TinyXML read
+ *     past it; null with an element error, reported, for a text that
+ *     nests elements deeper than MaxDepth.
+ *     Side effects: TinyXML recurses once per level of elements, so a
+ *     deep text is refused before it gets there: it would overflow the
+ *     stack.
+ */
+const char* nXmlDocument::ParsePadded(const char* text, size_t length, TiXmlParsingData* data,
+                                      TiXmlEncoding encoding)
+{
+    if (NestingDepth(text, length, encoding, MaxDepth) > MaxDepth)
     {
         n_printf("nXmlDocument: '%s' nests elements deeper than %d levels\n", this->Value(), MaxDepth);
         this->SetError(TIXML_ERROR_PARSING_ELEMENT, nullptr, data, encoding);
         return nullptr;
     }
-    std::vector<char> padded(len + Padding, 0);
-    memcpy(padded.data(), p, len);
-    const char* end = TiXmlDocument::Parse(padded.data(), data, encoding);
-    if (!end) return nullptr;
-    const size_t used = (size_t)(end - padded.data());
-    return p + (used < len ? used : len);
+    return TiXmlDocument::Parse(text, data, encoding);
 }
 
 /*
@@ -557,32 +572,36 @@ bool nXmlDocument::Load(const char* fileName)
 /*
  * ParseText --
  *     Results: true when TinyXML parsed the text without error.
- *     Side effects: removes every line feed from the text first (in place;
- *     it needs room for a terminator at text[length]), so a line break
+ *     Side effects: TinyXML reads a padded copy of the first length bytes
+ *     (up to a NUL) with every line feed taken out, so a line break
  *     inside a value disappears while a carriage return stays, as the
- *     engine has always read XML.
+ *     engine has always read XML. The caller's text is left as it is.
  */
-bool nXmlDocument::ParseText(char* text, int length)
+bool nXmlDocument::ParseText(const char* text, int length)
 {
     n_assert(text && (length >= 0));
-    // a line at a time through memchr and memmove: a loop over every byte
-    // made an unoptimised sanitizer build check each one, 40 times slower
-    char* to = text;
-    const char* from = text;
-    const char* const end = text + length;
-    while (from < end)
+    const void* nul = memchr(text, 0, (size_t)length);
+    const char* const end = nul ? static_cast<const char*>(nul) : text + length;
+    // the copy that takes the line feeds out is the one TinyXML reads:
+    // one pass and one buffer, a line at a time through memchr and memcpy
+    // (a loop over every byte made an unoptimised sanitizer build check
+    // each one, 40 times slower)
+    const size_t size = (size_t)(end - text) + Padding;
+    const std::unique_ptr<char[]> condensed = std::make_unique_for_overwrite<char[]>(size);
+    char* to = condensed.get();
+    for (const char* from = text; from < end;)
     {
         const char* lineFeed = static_cast<const char*>(memchr(from, '\n', (size_t)(end - from)));
         const char* stop = lineFeed ? lineFeed : end;
-        memmove(to, from, (size_t)(stop - from));
+        memcpy(to, from, (size_t)(stop - from));
         to += stop - from;
         from = lineFeed ? lineFeed + 1 : end;
     }
-    *to = 0;
+    memset(to, 0, Padding);
     // TinyXML's switch is process-wide: set it for this parse only
-    const bool condensed = TiXmlBase::IsWhiteSpaceCondensed();
+    const bool condensedWhiteSpace = TiXmlBase::IsWhiteSpaceCondensed();
     if (this->keepWhiteSpace) TiXmlBase::SetCondenseWhiteSpace(false);
-    this->Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
-    TiXmlBase::SetCondenseWhiteSpace(condensed);
+    this->ParsePadded(condensed.get(), (size_t)(to - condensed.get()), nullptr, TIXML_DEFAULT_ENCODING);
+    TiXmlBase::SetCondenseWhiteSpace(condensedWhiteSpace);
     return !this->Error();
 }

@@ -20,8 +20,8 @@ public:
 
     /// read and parse a file through the file server
     bool Load(const char* fileName);
-    /// parse text as the loader does: line ends removed first
-    bool ParseText(char* text, int length);
+    /// parse text as the loader does: line feeds removed first
+    bool ParseText(const char* text, int length);
     /// TinyXML's Parse on a padded copy of the text (see the source)
     const char* Parse(const char* p, TiXmlParsingData* data = nullptr,
                       TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING) override;
@@ -31,6 +31,9 @@ public:
     void SetKeepWhiteSpace(bool keep) { this->keepWhiteSpace = keep; }
 
 private:
+    /// TinyXML's Parse of a text already followed by NULs (see the source)
+    const char* ParsePadded(const char* text, size_t length, TiXmlParsingData* data, TiXmlEncoding encoding);
+
     bool keepWhiteSpace = false;
 };
 #endif

@@ -70,7 +70,7 @@ TEST(XmlDocumentTest, ATrailingLeadByteIsNeverReadPast)
             EXPECT_GE(end, buf.get());
             EXPECT_LE(end, buf.get() + text.size());
         }
-        // the loader's path: line ends removed in place, then parsed
+        // the loader's path: line feeds taken out of a copy, then parsed
         GuardedText again(text);
         nXmlDocument loaded;
         loaded.ParseText(again.get(), (int)text.size());
