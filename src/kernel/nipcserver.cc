@@ -359,13 +359,16 @@ bool nIpcServer::Poll()
         {
             nNode* next = node->GetSucc();
             nIpcMiniServer* mini = static_cast<nIpcMiniServer*>(node);
+            // the clock is read once: read again, it could pass the limit
+            // between the notice and the removal, closing without a word
             const bool keep = mini->Poll();
-            if (keep && mini->IsHandshakeOverdue(HandshakeTimeout))
+            const bool overdue = keep && mini->IsHandshakeOverdue(HandshakeTimeout);
+            if (overdue)
             {
                 n_printf("client %d: no handshake within %g seconds, connection closed.\n", mini->GetClientId(),
                          HandshakeTimeout);
             }
-            if (!keep || mini->IsHandshakeOverdue(HandshakeTimeout)) this->RemoveClient(mini);
+            if (!keep || overdue) this->RemoveClient(mini);
             node = next;
         }
     }
