@@ -483,12 +483,16 @@ TEST_F(HeadlessMatchTest, ConsoleAndRemoteLinesThatWaitForEverStopAtTheTimeLimit
     ASSERT_TRUE(client.Connect(nIpcAddress::PortFromName(portName.c_str())));
     ASSERT_TRUE(client.SendStrings({"~handshake " + portName, "vwait ::neverset", "after 100000", "expr {6 * 7}"}));
     const std::string limit = "time limit of " + std::to_string(nScriptServer::UserTimeLimitMs) + " ms exceeded";
+    // the listener thread hands the commands over when it gets to them: a
+    // count of frames could all run before it does on a loaded machine
     std::vector<std::string> replies;
-    for (int i = 0; i < 20 && replies.size() < 3; i++)
-    {
-        game->Run(1);
-        for (std::string r = client.ReadString(0); r != "<timeout>"; r = client.ReadString(0)) replies.push_back(r);
-    }
+    PollUntil(
+        [&] {
+            game->Run(1);
+            for (std::string r = client.ReadString(0); r != "<timeout>"; r = client.ReadString(0)) replies.push_back(r);
+            return replies.size() >= 3;
+        },
+        30000);
     EXPECT_EQ(replies, (std::vector<std::string>{limit, limit, "42"}));
 
     // the console's line stops the same way, reported in the log

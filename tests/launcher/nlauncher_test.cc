@@ -340,7 +340,9 @@ TEST_F(LauncherTest, CreditsAddressButtonOpensTheWebPage)
                      "event generate .credits.button1016 <ButtonRelease-1> -x 3 -y 3; "
                      "after 100 {focus -force .credits.button1; event generate .credits.button1 <Key-Escape>}");
     this->Click(nLauncher::IdCredits);
-    for (int i = 0; i < 100 && !std::filesystem::exists(noted); i++)
+    // the browser stand-in is a process of its own: a loaded machine may
+    // take seconds to start it
+    for (int i = 0; i < 600 && !std::filesystem::exists(noted); i++)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -42,6 +43,14 @@ std::vector<double> FirstChannel(const std::string& wav, int channels)
         out.push_back(v / 32768.0);
     }
     return out;
+}
+
+/// the size of the file, 0 when there is none
+uintmax_t FileSize(const std::string& path)
+{
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
 }
 
 /// the power of one frequency in the samples (Goertzel)
@@ -84,7 +93,16 @@ TEST(OpenALWaveOutput, APlayedToneCarriesItsEnergyIntoTheRenderedFile)
         ASSERT_TRUE(server->BeginScene(0.0));
         server->StartSound(s);
         server->EndScene();
+        // the driver's thread writes as it mixes, in real time when the
+        // machine keeps up: wait for a third of a second of it, however
+        // long a loaded machine takes, and at least the 0.6 s it needs
+        const auto start = std::chrono::steady_clock::now();
+        const auto deadline = start + std::chrono::seconds(30);
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        while (std::chrono::steady_clock::now() < deadline && FileSize(out) < 44 + 44100 / 3 * 4)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         s->Release();
         server->Close();
     }
