@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "rasterrepetitions.h"
+#include "benchscratch.h"
 
 #include "gfx2/nd3d9package.h"
 #include "gfx2/nd3d9server.h"
@@ -81,7 +82,7 @@ struct Scene
             fprintf(stderr, "no display\n");
             exit(1);
         }
-        const std::string path = "/tmp/nd3d9render_bench.fx";
+        const std::string path = BenchScratchDir() + "/bench.fx";
         std::ofstream(path) << effectText;
         this->shader = static_cast<nD3D9Shader*>(this->gfx->NewShader("bench"));
         this->shader->SetFilename(path.c_str());

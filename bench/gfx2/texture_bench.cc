@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "rasterrepetitions.h"
+#include "benchscratch.h"
 
 #include "gfx2/nd3d9package.h"
 #include "gfx2/nd3d9server.h"
@@ -67,7 +68,7 @@ struct Files
 
     Files()
     {
-        this->dir = (std::filesystem::temp_directory_path() / "texture_bench").string();
+        this->dir = BenchScratchDir() + "/texture_bench";
         std::filesystem::create_directories(this->dir);
         const std::vector<unsigned char> px = ArtPixels();
         std::string out;

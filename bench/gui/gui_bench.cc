@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include "rasterrepetitions.h"
+#include "benchscratch.h"
 
 #include "audio3/naudio3package.h"
 #include "gfx2/nd3d9package.h"
@@ -90,8 +91,9 @@ struct Frame
         this->gfx->SetCamera(nCamera2());
         unsigned char img[16 * 16 * 4];
         for (int i = 0; i < 16 * 16 * 4; i++) img[i] = (unsigned char)(i * 7);
-        stbi_write_bmp("/tmp/gui_bench_a.bmp", 16, 16, 4, img);
-        stbi_write_bmp("/tmp/gui_bench_b.bmp", 16, 16, 4, img);
+        const std::string prefix = BenchScratchDir() + "/gui_bench_";
+        stbi_write_bmp((prefix + "a.bmp").c_str(), 16, 16, 4, img);
+        stbi_write_bmp((prefix + "b.bmp").c_str(), 16, 16, 4, img);
         this->gui = static_cast<nGuiServer*>(this->ks.New("nguiserver", "/sys/servers/gui"));
         this->gui->SetRootPath("/gui");
         this->gui->SetDisplaySize(vector2(640.0f, 480.0f));
@@ -99,7 +101,7 @@ struct Frame
         this->root = this->gui->NewWindow("nguiwindow", true);
         this->gui->SetRootWindowPointer(this->root);
         nGuiSkin* skin = this->gui->NewSkin("bench");
-        skin->SetTexturePrefix("/tmp/gui_bench_");
+        skin->SetTexturePrefix(prefix.c_str());
         skin->SetTexturePostfix(".bmp");
         skin->AddBrush("a", "a", vector2(0, 0), vector2(16, 16), vector4(1, 1, 1, 1));
         skin->AddBrush("b", "b", vector2(0, 0), vector2(16, 16), vector4(1, 1, 1, 1));

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "soundfiles.h"
+#include "benchscratch.h"
 
 #include "audio3/naudio3package.h"
 #include "file/nfilepackage.h"
@@ -31,11 +32,11 @@ namespace
 const int Rate = 44100;
 const int Seconds = 10;
 
-/// the Ogg file, written once into a temporary directory
+/// the Ogg file, written once into the program's scratch directory
 const std::string& OggPath()
 {
     static const std::string path = [] {
-        const std::string p = (std::filesystem::temp_directory_path() / "nopenal_bench_10s.ogg").string();
+        const std::string p = BenchScratchDir() + "/10s.ogg";
         WriteBytes(p, MakeOgg(2, Rate, Rate * Seconds, 440.0));
         return p;
     }();
@@ -65,8 +66,13 @@ void BM_SoundResourceLoad(benchmark::State& state)
     {
         nOpenALObj* s = static_cast<nOpenALObj*>(audio.server->NewSound());
         s->SetFilename(path.c_str());
-        if (!s->Load()) state.SkipWithError("load failed");
+        const bool loaded = s->Load();
         s->Release();
+        if (!loaded)
+        {
+            state.SkipWithError("load failed");
+            break;
+        }
     }
 }
 BENCHMARK(BM_SoundResourceLoad)->Unit(benchmark::kMillisecond)->MinTime(3.0);
@@ -78,18 +84,28 @@ void BM_OvFopenRead(benchmark::State& state)
     for (auto _ : state)
     {
         OggVorbis_File vf;
-        if (ov_fopen(path.c_str(), &vf) < 0) state.SkipWithError("ov_fopen failed");
+        if (ov_fopen(path.c_str(), &vf) < 0)
+        {
+            state.SkipWithError("ov_fopen failed");
+            break;
+        }
         benchmark::DoNotOptimize(ov_pcm_total(&vf, -1));
         size_t pos = 0;
         int section = 0;
-        long got;
+        long got = 0;
         while (pos < buffer.size() &&
-               (got = ov_read(&vf, buffer.data() + pos, int(buffer.size() - pos), 0, 2, 1, &section)) != 0)
+               (got = ov_read(&vf, buffer.data() + pos, int(buffer.size() - pos), 0, 2, 1, &section)) > 0)
         {
-            if (got > 0) pos += size_t(got);
+            pos += size_t(got);
         }
         benchmark::DoNotOptimize(buffer.data());
         ov_clear(&vf);
+        // a damaged stream would otherwise be read again for ever
+        if (got < 0)
+        {
+            state.SkipWithError("ov_read failed");
+            break;
+        }
     }
 }
 BENCHMARK(BM_OvFopenRead)->Unit(benchmark::kMillisecond)->MinTime(3.0);
@@ -103,7 +119,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::error_code ec;
-    std::filesystem::remove(OggPath(), ec);
     return 0;
 }
