@@ -68,8 +68,7 @@ struct Files
 
     Files()
     {
-        this->dir = BenchScratchDir() + "/texture_bench";
-        std::filesystem::create_directories(this->dir);
+        this->dir = BenchScratchDir();
         const std::vector<unsigned char> px = ArtPixels();
         std::string out;
         stbi_write_png_to_func(teximg::AppendBytes, &out, Size, Size, 4, px.data(), Size * 4);
@@ -96,7 +95,6 @@ struct Files
         this->png = this->dir + "/art.png";
         this->dds = this->dir + "/art.dds";
     }
-    ~Files() { std::filesystem::remove_all(this->dir); }
     void Write(const std::string& name, const std::string& bytes) const
     {
         std::ofstream f(this->dir + "/" + name, std::ios::binary);

@@ -22,7 +22,6 @@
 #include <vorbis/vorbisfile.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 

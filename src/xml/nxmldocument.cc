@@ -554,7 +554,7 @@ bool nXmlDocument::Load(const char* fileName)
         this->SetError(TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return false;
     }
-    char* text = (char*)n_malloc(size + 1);
+    char* text = (char*)n_malloc(size);
     const int numRead = text ? file->Read(text, size) : 0;
     file->Close();
     file->Release();

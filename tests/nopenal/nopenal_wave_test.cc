@@ -96,8 +96,7 @@ TEST(OpenALWaveOutput, APlayedToneCarriesItsEnergyIntoTheRenderedFile)
         // the driver's thread writes as it mixes, in real time when the
         // machine keeps up: wait for a third of a second of it, however
         // long a loaded machine takes, and at least the 0.6 s it needs
-        const auto start = std::chrono::steady_clock::now();
-        const auto deadline = start + std::chrono::seconds(30);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         while (std::chrono::steady_clock::now() < deadline && FileSize(out) < 44 + 44100 / 3 * 4)
         {
