@@ -384,10 +384,17 @@ void nApplication::Close()
  * Run --
  *     Side effects: runs passes of time update, pending state switch,
  *     render-path validation and frame until a quit is requested; the
- *     frame that requests it is finished.
+ *     frame that requests it is finished. From here on every script the
+ *     program runs has a time limit: a loop a person planted at the
+ *     console in a script function the game calls stops as a script
+ *     error instead of freezing the game.
  */
 void nApplication::Run()
 {
+    if (this->refScriptServer.isvalid())
+    {
+        this->refScriptServer->SetRunningTimeLimit(nScriptServer::RunningTimeLimitMs);
+    }
     while (!this->quitRequested)
     {
         this->UpdateTimes();

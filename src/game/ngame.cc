@@ -18,6 +18,7 @@
 #include "kernel/npersistserver.h"
 #include "game/nhomefile.h"
 #include "game/nplayerfile.h"
+#include "game/nscriptprefserver.h"
 #include "opende/nopendeworld.h"
 #include "variable/nvariableserver.h"
 
@@ -76,6 +77,14 @@ void ForEachChild(nRoot* folder, const nClass* cl, FUNC func)
         if (child->IsA(cl)) func(static_cast<TYPE*>(child));
         child = next;
     }
+}
+
+/// the sentences after the notice's, one blank between them
+void AppendSentences(nString& notice, const nString& more)
+{
+    if (more.IsEmpty()) return;
+    if (!notice.IsEmpty()) notice.Append(" ");
+    notice.Append(more);
 }
 
 }  // namespace
@@ -180,17 +189,21 @@ nGameLogic* nGame::GetLogic() const
  *     player; a file that cannot be read is kept aside and leaves
  *     "/usr/players" absent. The notice tells the player either, that
  *     progress cannot be saved and why, and that nothing will be saved
- *     while another copy of the game runs.
+ *     while another copy of the game runs; before all that, what the
+ *     preference server found wrong with its file.
  */
 void nGame::LoadPlayers()
 {
     this->saveNotice = "";
-    nPlayerFile::Load(this->saveNotice, this->maySavePlayers);
+    nRoot* pref = kernelServer->Lookup("/sys/servers/pref");
+    if (pref && pref->IsA("nscriptprefserver")) this->saveNotice = static_cast<nScriptPrefServer*>(pref)->GetNotice();
+    nString players;
+    nPlayerFile::Load(players, this->maySavePlayers);
+    AppendSentences(this->saveNotice, players);
     nPlayerFile::MendAll();
     if (nApp::HasInstance() && !nApp::Instance()->MaySaveHome())
     {
-        if (!this->saveNotice.IsEmpty()) this->saveNotice.Append(" ");
-        this->saveNotice.Append("Another copy of the game is running: this one saves no progress.");
+        AppendSentences(this->saveNotice, nString("Another copy of the game is running: this one saves no progress."));
     }
 }
 
@@ -222,11 +235,7 @@ void nGame::SavePlayers()
         notice.Append(nHomeFile::RealPath(nPlayerFile::FileName));
         notice.Append("; bin.log says why.");
     }
-    if (!strstr(this->saveNotice.Get(), notice.Get()))
-    {
-        if (!this->saveNotice.IsEmpty()) this->saveNotice.Append(" ");
-        this->saveNotice.Append(notice);
-    }
+    if (!strstr(this->saveNotice.Get(), notice.Get())) AppendSentences(this->saveNotice, notice);
 }
 
 void nGame::OnStateEnter(const nString& prevState)

@@ -2,7 +2,9 @@
 //  nhomefile.cc
 //------------------------------------------------------------------------------
 #include "game/nhomefile.h"
+#include "kernel/ndatarules.h"
 #include "kernel/nfileserver2.h"
+#include "kernel/nkernelserver.h"
 #include "platform/nplatformfile.h"
 
 #include <cerrno>
@@ -34,4 +36,15 @@ bool nHomeFile::SetAside(const char* path, const char* aside, nString& why)
 nString nHomeFile::WhyNotSavable(const char* path)
 {
     return nString(nPlatformFile::WhyNotSavable(RealPath(path).Get()).c_str());
+}
+
+const nDataRules& nHomeFile::Rules()
+{
+    static const nDataRules rules({"nroot", "nenv"}, {"seti", "setf", "setb", "sets", "seto", "setf4"}, 2000);
+    return rules;
+}
+
+nRoot* nHomeFile::Load(const char* path, const char* name)
+{
+    return nKernelServer::Instance()->LoadOutsideAs(path, name, Rules());
 }

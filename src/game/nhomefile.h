@@ -15,6 +15,9 @@
 
 #include <cstdint>
 
+class nDataRules;
+class nRoot;
+
 class nHomeFile
 {
 public:
@@ -42,5 +45,18 @@ public:
     static nString WhyNotSavable(const char* path);
     /// the operating-system path of a file-server path, for the player to find
     static nString RealPath(const char* path);
+    /**
+        What a home file may do while it loads: the game writes its
+        progress and preferences as tree objects holding values, so such a
+        file may make nroot and nenv objects and set their values, and do
+        nothing else, within 2 seconds.
+    */
+    static const nDataRules& Rules();
+    /**
+        Loads a home file as data under Rules(), below the current object.
+        Results: the object it makes (named 'name', or after the file when
+        0), or 0 when it broke the rules or does not load (reported).
+    */
+    static nRoot* Load(const char* path, const char* name);
 };
 #endif

@@ -165,8 +165,8 @@ bool nPlayerFile::KeepUnreadable(nString& notice)
 /*
  * LoadFile --
  *     Results: the players from a file that may be read, or 0 when it
- *     makes none (a text file runs as a script: its errors are the file's,
- *     not the game's).
+ *     makes none: it is read as data (nHomeFile::Load), so a file that
+ *     holds anything but players is unreadable too.
  */
 nRoot* nPlayerFile::LoadFile()
 {
@@ -174,14 +174,9 @@ nRoot* nPlayerFile::LoadFile()
     nRoot* usr = ks->Lookup("/usr");
     if (!usr) usr = static_cast<nRoot*>(ks->New("nroot", "/usr"));
     ks->PushCwd(usr);
-    nObject* loaded = nApp::LoadData(FileName, "players");
+    nRoot* loaded = nHomeFile::Load(FileName, "players");
     ks->PopCwd();
-    if (loaded && !loaded->IsA("nroot"))
-    {
-        loaded->Release();
-        loaded = nullptr;
-    }
-    return static_cast<nRoot*>(loaded);
+    return loaded;
 }
 
 nRoot* nPlayerFile::Load(nString& notice, bool& maySave)

@@ -54,28 +54,38 @@ nScriptPrefServer::~nScriptPrefServer()
  * KeepBrokenFile --
  *     Renames the unreadable file beside itself before the next save
  *     replaces it, so a hand-edited file is never lost. When it cannot be
- *     put aside the preferences are not saved over it this run.
+ *     put aside the preferences are not saved over it this run. The
+ *     notice tells the player either.
  */
 void nScriptPrefServer::KeepBrokenFile()
 {
+    const nString aside = nHomeFile::RealPath(BackupFileName);
     nString why;
     if (nHomeFile::SetAside(FileName, BackupFileName, why))
     {
-        n_printf("nScriptPrefServer: '%s' could not be read; it is kept as '%s', preferences start empty.\n",
-                 FileName, nHomeFile::RealPath(BackupFileName).Get());
-        return;
+        this->notice = "The settings could not be read; they are kept as ";
+        this->notice.Append(aside);
+        this->notice.Append(" and the game starts with its own.");
     }
-    this->maySave = false;
-    n_printf("nScriptPrefServer: '%s' could not be read nor kept as '%s' (%s); preferences start empty and "
-             "are not saved.\n",
-             FileName, nHomeFile::RealPath(BackupFileName).Get(), why.Get());
+    else
+    {
+        this->maySave = false;
+        this->notice = "The settings could not be read, and were not kept as ";
+        this->notice.Append(aside);
+        this->notice.Append(": ");
+        this->notice.Append(why);
+        this->notice.Append(". Settings are not saved.");
+    }
+    n_printf("nScriptPrefServer: '%s' could not be read. %s\n", nHomeFile::RealPath(FileName).Get(),
+             this->notice.Get());
 }
 
 /*
  * LoadPrefs --
- *     Runs "home:prefs.n2" with the script server's errors caught: a broken
- *     file must not stop the game at every start. A file larger than any
- *     the game writes, or no regular file, is not read at all.
+ *     Reads "home:prefs.n2" as data (nHomeFile::Load): a broken file, or
+ *     one that holds anything but preferences, must not stop the game at
+ *     every start, nor run as a program. A file larger than any the game
+ *     writes, or no regular file, is not read at all.
  * Results: the loaded node, or 0 when there is no file or it is broken.
  * Side effects: a broken file is put aside (KeepBrokenFile).
  */
@@ -84,19 +94,9 @@ nRoot* nScriptPrefServer::LoadPrefs()
     const nHomeFile::Kind kind = nHomeFile::Examine(FileName);
     if (kind == nHomeFile::Missing || kind == nHomeFile::Directory) return nullptr;
 
-    nObject* loaded = (kind == nHomeFile::Loadable) ? nApp::LoadData(FileName) : nullptr;
-
-    if (loaded && !loaded->IsA("nroot"))
-    {
-        loaded->Release();
-        loaded = nullptr;
-    }
-    if (!loaded)
-    {
-        this->KeepBrokenFile();
-        return nullptr;
-    }
-    return static_cast<nRoot*>(loaded);
+    nRoot* loaded = (kind == nHomeFile::Loadable) ? nHomeFile::Load(FileName, "prefs") : nullptr;
+    if (!loaded) this->KeepBrokenFile();
+    return loaded;
 }
 
 bool nScriptPrefServer::Open()

@@ -12,6 +12,7 @@
 */
 #include "misc/nprefserver.h"
 #include "kernel/nref.h"
+#include "util/nstring.h"
 
 class nScriptPrefServer : public nPrefServer
 {
@@ -33,6 +34,10 @@ public:
     static const char* const FileName;
     /// where a preference file that could not be read is put aside
     static const char* const BackupFileName;
+    /// what the player is told about the preference file: empty when it
+    /// was read (or there was none), else that it could not be read and
+    /// where it is kept
+    const nString& GetNotice() const { return this->notice; }
 
 protected:
     ~nScriptPrefServer() override;
@@ -52,5 +57,6 @@ private:
     nRef<nRoot> m_refPrefs;
     /// false when an unreadable file could not be put aside: it must not be saved over
     bool maySave = true;
+    nString notice;
 };
 #endif

@@ -12,6 +12,7 @@
 #include "kernel/npersistserver.h"
 #include "kernel/ncmd.h"
 #include "kernel/ncmdproto.h"
+#include "kernel/ndatarules.h"
 #include "kernel/nref.h"
 
 #include <cstring>
@@ -247,6 +248,13 @@ bool ScriptReader::ReadNew()
     {
         return this->Fail("objects nested too deeply");
     }
+    const nDataRules* rules = nPersistServer::GetDataRules();
+    if (rules && !rules->AllowsClass(className.c_str()))
+    {
+        n_printf("nBinScriptServer::ReadBlock(): '_new %s %s': such a file may not make a '%s'!\n", className.c_str(),
+                 objName.c_str(), className.c_str());
+        return false;
+    }
     const bool existed = this->ks->Lookup(objName.c_str()) != nullptr;
     nRoot* obj = static_cast<nRoot*>(this->ks->NewNoFail(className.c_str(), objName.c_str()));
     if (!obj)
@@ -358,6 +366,13 @@ bool ScriptReader::ReadCmd(nFourCC id)
     if (!target) target = this->ks->GetCwd();
     n_assert(target);
     nCmdProto* proto = target->GetClass()->FindCmdById(id);
+    const nDataRules* rules = nPersistServer::GetDataRules();
+    if (proto && rules && !rules->AllowsCommand(proto->GetName()))
+    {
+        n_printf("nBinScriptServer::ReadBlock(): such a file may not call '%s' of '%s'!\n", proto->GetName(),
+                 target->GetClass()->GetName());
+        return false;
+    }
     if (proto)
     {
         nCmd* cmd = proto->NewCmd();
@@ -392,6 +407,7 @@ bool ScriptReader::Run()
             return this->Fail("truncated block id");
         }
         if (!this->ReadBlock(id)) return false;
+        if (nPersistServer::DataTimeIsUp()) return this->Fail("the file's time ran out");
     }
 }
 
@@ -472,6 +488,11 @@ bool nBinScriptServer::RunScript(const char* filename, nString& result)
     file->Close();
     file->Release();
     return ok;
+}
+
+bool nBinScriptServer::RunDataScript(const char* filename, nString& result)
+{
+    return this->RunScript(filename, result);
 }
 
 /*

@@ -22,6 +22,8 @@ public:
     nBinScriptServer() = default;
 
     bool RunScript(const char* filename, nString& result) override;
+    /// a binary file is data already: RunScript, whose blocks keep to the rules
+    bool RunDataScript(const char* filename, nString& result) override;
     nFile* WriteBegin(const char* filename, nObject* obj) override;
     bool WriteBeginNewObject(nFile* file, nObject* o, nObject* owner) override;
     bool WriteBeginNewObjectCmd(nFile* file, nObject* o, nObject* owner, nCmd* cmd) override;

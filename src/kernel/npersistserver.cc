@@ -8,6 +8,8 @@
 #include "kernel/nfile.h"
 #include "kernel/ncmd.h"
 #include "kernel/ncmdproto.h"
+#include "kernel/ndatarules.h"
+#include "platform/nplatformclock.h"
 #include "platform/nplatformfile.h"
 
 #include <cerrno>
@@ -15,6 +17,46 @@
 #include <cstring>
 
 nObject* nPersistServer::currentTargetObject = nullptr;
+const nDataRules* nPersistServer::dataRules = nullptr;
+int64_t nPersistServer::dataDeadline = 0;
+
+namespace
+{
+
+/// the rules and the time of a file from outside while it loads, and the
+/// ones of no file afterwards
+class DataRulesScope
+{
+public:
+    DataRulesScope(const nDataRules*& r, int64_t& d, const nDataRules* rules) :
+        rulesSlot(r), deadlineSlot(d), outerRules(r), outerDeadline(d)
+    {
+        if (!rules) return;
+        this->rulesSlot = rules;
+        this->deadlineSlot =
+            nPlatformClock::Counter() + nPlatformClock::Frequency() * rules->GetTimeLimitMs() / 1000;
+    }
+    ~DataRulesScope()
+    {
+        this->rulesSlot = this->outerRules;
+        this->deadlineSlot = this->outerDeadline;
+    }
+    DataRulesScope(const DataRulesScope&) = delete;
+    DataRulesScope& operator=(const DataRulesScope&) = delete;
+
+private:
+    const nDataRules*& rulesSlot;
+    int64_t& deadlineSlot;
+    const nDataRules* outerRules;
+    int64_t outerDeadline;
+};
+
+}  // namespace
+
+bool nPersistServer::DataTimeIsUp()
+{
+    return dataRules && nPlatformClock::Counter() > dataDeadline;
+}
 
 nPersistServer::nPersistServer() :
     file(nullptr),
@@ -434,12 +476,19 @@ char* nPersistServer::ParseFileHeader(const char* fileName, const char* key, cha
  *     object and target of an outer load are restored afterwards.
  * Results: the object, or 0.
  */
-nObject* nPersistServer::LoadFoldedObject(const char* fileName, const char* objName, const char* parserClass, const char* objClass)
+nObject* nPersistServer::LoadFoldedObject(const char* fileName, const char* objName, const char* parserClass,
+                                          const char* objClass, const nDataRules* rules)
 {
     n_assert(parserClass);
     n_assert(objClass);
     nClass* cl = kernelServer->FindClass(objClass);
     if (!cl) return nullptr;
+    if (rules && !rules->AllowsClass(objClass))
+    {
+        n_printf("nPersistServer: '%s' would make an object of class '%s', which such a file may not make; not loaded!\n",
+                 fileName, objClass);
+        return nullptr;
+    }
     if (this->loadNesting >= MaxNesting)
     {
         n_printf("nPersistServer: '%s' is loaded from files nested deeper than %d, not loaded!\n", fileName,
@@ -465,7 +514,11 @@ nObject* nPersistServer::LoadFoldedObject(const char* fileName, const char* objN
 
     nString result;
     ++this->loadNesting;
-    const bool ok = loader->RunScript(fileName, result);
+    bool ok;
+    {
+        const DataRulesScope scope(dataRules, dataDeadline, rules);
+        ok = rules ? loader->RunDataScript(fileName, result) : loader->RunScript(fileName, result);
+    }
     --this->loadNesting;
 
     if (isRoot) kernelServer->PopCwd();
@@ -480,14 +533,25 @@ nObject* nPersistServer::LoadFoldedObject(const char* fileName, const char* objN
     return objRef.isvalid() ? obj : nullptr;
 }
 
+nObject* nPersistServer::LoadObject(const char* fileName, const char* objName)
+{
+    return this->Load(fileName, objName, nullptr);
+}
+
+nObject* nPersistServer::LoadOutsideObject(const char* fileName, const char* objName, const nDataRules& rules)
+{
+    return this->Load(fileName, objName, &rules);
+}
+
 /*
- * LoadObject --
+ * Load --
  *     Reads the parser and class from the file's header, creates the
  *     object (named after the file unless a name is given) and runs the
- *     file. A directory of that name is tried as "<name>/_main.n2".
+ *     file, or reads it as data under rules. A directory of that name is
+ *     tried as "<name>/_main.n2", but not for a file from outside.
  * Results: the object, or 0 with a message.
  */
-nObject* nPersistServer::LoadObject(const char* fileName, const char* objName)
+nObject* nPersistServer::Load(const char* fileName, const char* objName, const nDataRules* rules)
 {
     n_assert(fileName);
     char parser[128];
@@ -528,12 +592,12 @@ nObject* nPersistServer::LoadObject(const char* fileName, const char* objName)
         objName = nullptr;
     }
 
-    nObject* obj = this->LoadFoldedObject(fileName, objName, parser, objClass);
-    if (!obj)
+    nObject* obj = this->LoadFoldedObject(fileName, objName, parser, objClass, rules);
+    if (!obj && !rules)
     {
         char mainName[N_MAXPATH];
         snprintf(mainName, sizeof(mainName), "%s/_main.n2", fileName);
-        obj = this->LoadFoldedObject(mainName, objName, parser, objClass);
+        obj = this->LoadFoldedObject(mainName, objName, parser, objClass, nullptr);
     }
     if (!obj)
     {

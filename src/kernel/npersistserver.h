@@ -14,9 +14,12 @@
 #include "util/nstack.h"
 #include "util/nstring.h"
 
+#include <cstdint>
+
 class nScriptServer;
 class nFile;
 class nCmd;
+class nDataRules;
 
 class nPersistServer : public nRoot
 {
@@ -62,6 +65,16 @@ public:
 
     /// load a persistence file, named as given or after the file
     nObject* LoadObject(const char* fileName, const char* objName);
+    /**
+        Loads a persistence file from outside the program (the player's
+        home) as LoadObject does, but as data under the rules: the file
+        may make only objects of the rules' classes below the object it
+        loads into and call only the rules' commands, and is read by the
+        loader's data reader (nScriptServer::RunDataScript), never run as
+        a program. Results: the object, or 0 with a message when the file
+        does anything else, breaks or runs past the rules' time.
+    */
+    nObject* LoadOutsideObject(const char* fileName, const char* objName, const nDataRules& rules);
     /// true while a persistence file is being loaded
     bool IsLoading() const { return this->loadNesting > 0; }
     /// read one $key:value$ entry of a file's header into buf
@@ -71,6 +84,10 @@ public:
     /// non-tree object's file runs, or 0
     static nObject* GetCurrentTargetObject() { return currentTargetObject; }
     static void SetCurrentTargetObject(nObject* obj) { currentTargetObject = obj; }
+    /// the rules of the file from outside that is loading, or 0
+    static const nDataRules* GetDataRules() { return dataRules; }
+    /// whether the file from outside that is loading has run out of time
+    static bool DataTimeIsUp();
 
 protected:
     ~nPersistServer() override;
@@ -88,8 +105,11 @@ private:
     bool EndCloneObject(bool isObjNamed);
     /// the whole save went through: move the temporary file over the target
     bool FinishFile(bool ok);
-    /// create the object and run its file with the loader
-    nObject* LoadFoldedObject(const char* fileName, const char* objName, const char* parserClass, const char* objClass);
+    /// LoadObject's work; under rules when they are given
+    nObject* Load(const char* fileName, const char* objName, const nDataRules* rules);
+    /// create the object and run its file with the loader (read it as data under rules)
+    nObject* LoadFoldedObject(const char* fileName, const char* objName, const char* parserClass, const char* objClass,
+                              const nDataRules* rules);
 
     nRef<nScriptServer> saver;
     nFile* file;
@@ -105,5 +125,8 @@ private:
     int loadNesting;   ///< loads running inside each other
     /// one for the process: the script commands reach it without a server
     static nObject* currentTargetObject;
+    /// the rules and the end of the time of a file from outside while it loads
+    static const nDataRules* dataRules;
+    static int64_t dataDeadline;
 };
 #endif

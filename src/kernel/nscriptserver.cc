@@ -54,6 +54,18 @@ bool nScriptServer::RunScript(const char*, nString&)
 }
 
 /*
+ * RunDataScript --
+ *     Results: false: a server that cannot read a file as data refuses
+ *     it rather than run it.
+ *     Side effects: a log line.
+ */
+bool nScriptServer::RunDataScript(const char* fileName, nString&)
+{
+    n_printf("nScriptServer: '%s' is not read: this script server has no reader for data files\n", fileName);
+    return false;
+}
+
+/*
  * WriteBegin and the other writers --
  *     Results: 0 or false (the base class writes nothing).
  *     Side effects: none.

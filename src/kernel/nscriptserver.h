@@ -28,6 +28,10 @@ public:
 
     /// the time a command from a person (console, remote port) may run, in milliseconds
     static const int UserTimeLimitMs = 2000;
+    /// the time any evaluation the running program makes may take, in
+    /// milliseconds: far more than the game's own scripts take on a slow
+    /// machine, so only a loop a person planted runs into it
+    static const int RunningTimeLimitMs = 5000;
 
     /// run a command string; result text in 'result'
     virtual bool Run(const char* str, nString& result);
@@ -37,6 +41,13 @@ public:
     virtual bool RunFunction(const char* functionName, nString& result);
     /// run a script file
     virtual bool RunScript(const char* fileName, nString& result);
+    /// read a persistence file from outside as data, under the persistence
+    /// server's rules (nPersistServer::GetDataRules): it is never run
+    virtual bool RunDataScript(const char* fileName, nString& result);
+    /// from now on every evaluation (Run, RunFunction, RunScript) that is
+    /// not limited already runs within this many milliseconds; 0: none
+    void SetRunningTimeLimit(int ms) { this->runningTimeLimitMs = ms; }
+    int GetRunningTimeLimit() const { return this->runningTimeLimitMs; }
 
     /// begin a persistence script for an object; the open file or 0
     virtual nFile* WriteBegin(const char* fileName, nObject* obj);
@@ -77,6 +88,7 @@ protected:
 
     bool quitRequested;
     bool failOnError;
+    int runningTimeLimitMs = 0;
     int selectMethod;
 
 private:

@@ -5,6 +5,7 @@
 #include "launcher/nboxingkernel.h"
 #include "launcher/ngamerun.h"
 
+#include "game/nscriptprefserver.h"
 #include "kernel/nfileserver2.h"
 #include "kernel/nkernelserver.h"
 #include "misc/nprefserver.h"
@@ -196,6 +197,19 @@ void nLauncher::Start()
     this->InitDialog();
     this->dialog->Show();
     this->dialog->SetFocus(IdPlay);
+    this->TellPrefNotice();
+}
+
+/*
+ * TellPrefNotice --
+ *     The launcher reads the preferences first, so it is where the player
+ *     learns that their file could not be read and where it was kept.
+ */
+void nLauncher::TellPrefNotice()
+{
+    if (!this->prefServer || !this->prefServer->IsA("nscriptprefserver")) return;
+    const nString& notice = static_cast<nScriptPrefServer*>(this->prefServer)->GetNotice();
+    if (!notice.IsEmpty()) this->dialog->ShowMessage(Caption, notice.Get());
 }
 
 bool nLauncher::IsEnded() const

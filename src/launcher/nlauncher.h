@@ -91,6 +91,8 @@ private:
     void InitDialog();
     void AddControls();
     void SelectStoredResolution();
+    /// a box that says what was wrong with the preference file, when anything was
+    void TellPrefNotice();
     void OnCommand(const nPlatformDialog::Command& cmd);
     void OnResolutionChanged();
     void OnFullscreenClicked();

@@ -792,3 +792,26 @@ void nTclRemoveCommands(Tcl_Interp* interp)
         Tcl_DeleteCommand(interp, entry.name);
     }
 }
+
+/*
+ * nTclRestoreCommands --
+ *     Every engine command is made anew, which also drops any trace a
+ *     script put on it; the ones that no longer ran the engine's own
+ *     handler are named.
+ * Results: the changed names, blank-separated.
+ * Side effects: the engine's commands and the global unknown handler.
+ */
+std::string nTclRestoreCommands(Tcl_Interp* interp, nTclServer* server)
+{
+    std::string changed;
+    for (const CommandEntry& entry : commands)
+    {
+        Tcl_CmdInfo info;
+        const bool intact = Tcl_GetCommandInfo(interp, entry.name, &info) && info.isNativeObjectProc &&
+                            info.objProc == entry.proc && info.objClientData == server;
+        if (!intact) changed += (changed.empty() ? "" : " ") + std::string(entry.name);
+        Tcl_CreateObjCommand(interp, entry.name, entry.proc, server, nullptr);
+    }
+    Tcl_SetNamespaceUnknownHandler(interp, Tcl_GetGlobalNamespace(interp), nullptr);
+    return changed;
+}

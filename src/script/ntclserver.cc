@@ -3,6 +3,8 @@
 //------------------------------------------------------------------------------
 #include "script/ntclserver.h"
 #include "script/ntclcmds.h"
+#include "script/ntcldatareader.h"
+#include "kernel/npersistserver.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/nfileserver2.h"
 #include "kernel/nfile.h"
@@ -12,12 +14,12 @@
 #include <tcl.h>
 
 #include <clocale>
+#include <functional>
 #include <string>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace
 {
@@ -77,12 +79,14 @@ nTclServer::~nTclServer()
  *     Takes the interpreter's result text as the run's result. Any code
  *     but TCL_ERROR is success (a script may end with return, break or
  *     continue). An error stops the program (exit code 1, n_fatal) while
- *     failOnError is set, else it is logged; the message names the file and line for script
- *     files.
+ *     failOnError is set, else it is logged; the message names the file
+ *     and line for script files. A run stopped by a time limit is never
+ *     fatal: only a loop someone planted at the console runs that long,
+ *     and the program goes on without it.
  * Results: false on a script error.
  * Side effects: see above.
  */
-bool nTclServer::Finish(int code, nString& result, const char* fileName)
+bool nTclServer::Finish(int code, nString& result, const char* fileName, bool timedOut)
 {
     result = Tcl_GetStringResult(this->interp);
     if (code != TCL_ERROR) return true;
@@ -97,7 +101,7 @@ bool nTclServer::Finish(int code, nString& result, const char* fileName)
     {
         snprintf(msg, sizeof(msg), "*** Tcl error '%s'\n", result.Get());
     }
-    if (this->failOnError)
+    if (this->failOnError && !timedOut)
     {
         n_fatal("%s", msg);
     }
@@ -106,36 +110,27 @@ bool nTclServer::Finish(int code, nString& result, const char* fileName)
 }
 
 /*
- * Run --
- *     Evaluates a command string in the interpreter's current scope.
- * Results: false on a script error (when it is not fatal); the result
- *     text in 'result'.
- * Side effects: whatever the script does.
+ * Evaluate --
+ *     Runs one evaluation within a time limit of so many milliseconds (none
+ *     for 0), under one of Tcl's time limits: once the time is up the
+ *     script stops with the error "time limit of <n> ms exceeded", which no
+ *     catch holds up. Tcl keeps to the limit in its event loop too, so
+ *     vwait and after end there as well. Inside a run that is limited
+ *     already, the outer limit holds. While a limit runs, the script has
+ *     no "interp" command: a child interpreter would have a limit (and a
+ *     recursion limit) of its own, and with it the way out of this one.
+ * Results: the Tcl return code; timedOut tells whether a limit stopped it.
+ * Side effects: whatever the script does; afterwards the interpreter has
+ *     no limit and its "interp" back.
  */
-bool nTclServer::Run(const char* str, nString& result)
+int nTclServer::Evaluate(const std::function<int()>& eval, int milliseconds, bool& timedOut)
 {
-    n_assert(str);
-    result.Delete();
-    const int code = Tcl_EvalEx(this->interp, str, -1, TCL_EVAL_DIRECT);
-    return this->Finish(code, result, nullptr);
-}
-
-/*
- * RunWithTimeLimit --
- *     Evaluates a command string as Run does, under one of Tcl's time
- *     limits: once the time is up the script stops with the error "time
- *     limit of <n> ms exceeded", which no catch holds up. Tcl keeps to the limit in
- *     its event loop too, so vwait and after end there as well. Inside a
- *     run that is limited already, the outer limit holds.
- * Results: as Run; false when the limit stopped the script.
- * Side effects: whatever the script does; the interpreter has no limit
- *     afterwards.
- */
-bool nTclServer::RunWithTimeLimit(const char* str, nString& result, int milliseconds)
-{
-    n_assert(str && milliseconds > 0);
-    if (Tcl_LimitTypeEnabled(this->interp, TCL_LIMIT_TIME)) return this->Run(str, result);
-    result.Delete();
+    if (milliseconds <= 0 || Tcl_LimitTypeEnabled(this->interp, TCL_LIMIT_TIME))
+    {
+        const int code = eval();
+        timedOut = TCL_ERROR == code && Tcl_LimitExceeded(this->interp);
+        return code;
+    }
     Tcl_Time until;
     Tcl_GetTime(&until);
     until.sec += milliseconds / 1000;
@@ -147,15 +142,66 @@ bool nTclServer::RunWithTimeLimit(const char* str, nString& result, int millisec
     }
     Tcl_LimitSetTime(this->interp, &until);
     Tcl_LimitTypeSet(this->interp, TCL_LIMIT_TIME);
-    const int code = Tcl_EvalEx(this->interp, str, -1, TCL_EVAL_DIRECT);
-    if (TCL_ERROR == code && Tcl_LimitExceeded(this->interp))
+    const bool hidden = Tcl_HideCommand(this->interp, "interp", "interp") == TCL_OK;
+    const int code = eval();
+    timedOut = TCL_ERROR == code && Tcl_LimitExceeded(this->interp);
+    if (timedOut)
     {
         // Tcl words it "limit exceeded" in vwait and "time limit exceeded" elsewhere
         const std::string message = "time limit of " + std::to_string(milliseconds) + " ms exceeded";
         Tcl_SetObjResult(this->interp, Tcl_NewStringObj(message.c_str(), -1));
     }
     Tcl_LimitTypeReset(this->interp, TCL_LIMIT_TIME);
-    return this->Finish(code, result, nullptr);
+    // a script that made a command of that name keeps it; Tcl's stays hidden
+    if (hidden) Tcl_ExposeCommand(this->interp, "interp", "interp");
+    return code;
+}
+
+/*
+ * Run --
+ *     Evaluates a command string in the interpreter's current scope,
+ *     within the running time limit when one is set.
+ * Results: false on a script error (when it is not fatal); the result
+ *     text in 'result'.
+ * Side effects: whatever the script does.
+ */
+bool nTclServer::Run(const char* str, nString& result)
+{
+    n_assert(str);
+    result.Delete();
+    bool timedOut = false;
+    const int code = this->Evaluate([&] { return Tcl_EvalEx(this->interp, str, -1, TCL_EVAL_DIRECT); },
+                                    this->runningTimeLimitMs, timedOut);
+    return this->Finish(code, result, nullptr, timedOut);
+}
+
+/*
+ * RunWithTimeLimit --
+ *     Evaluates a line a person typed (console, command entry, remote
+ *     port) as Run does, within the limit (Evaluate). The person may
+ *     change the game's scripts but not take the engine's own commands
+ *     away (rename, delete, replace or trace them): those are made anew
+ *     afterwards, and a line that had changed one is a script error.
+ * Results: as Run; false when the limit stopped the script or it had
+ *     changed an engine command.
+ * Side effects: whatever the script does, but to the engine's commands.
+ */
+bool nTclServer::RunWithTimeLimit(const char* str, nString& result, int milliseconds)
+{
+    n_assert(str && milliseconds > 0);
+    result.Delete();
+    bool timedOut = false;
+    int code = this->Evaluate([&] { return Tcl_EvalEx(this->interp, str, -1, TCL_EVAL_DIRECT); }, milliseconds,
+                              timedOut);
+    const std::string changed = nTclRestoreCommands(this->interp, this);
+    if (!changed.empty())
+    {
+        Tcl_SetObjResult(this->interp,
+                         Tcl_ObjPrintf("the engine's commands can't be renamed, deleted or replaced; restored: %s",
+                                       changed.c_str()));
+        code = TCL_ERROR;
+    }
+    return this->Finish(code, result, nullptr, timedOut);
 }
 
 /*
@@ -171,7 +217,8 @@ bool nTclServer::RunFunction(const char* functionName, nString& result)
 
 /*
  * RunScript --
- *     Evaluates a script file read through the file server.
+ *     Evaluates a script file read through the file server, within the
+ *     running time limit when one is set.
  * Results: false on a script error or a file that cannot be read (when
  *     that is not fatal); the result text in 'result'.
  * Side effects: whatever the script does.
@@ -180,8 +227,10 @@ bool nTclServer::RunScript(const char* fileName, nString& result)
 {
     n_assert(fileName);
     result.Delete();
-    const int code = nTclEvalFile(this->interp, fileName);
-    return this->Finish(code, result, fileName);
+    bool timedOut = false;
+    const int code = this->Evaluate([&] { return nTclEvalFile(this->interp, fileName); }, this->runningTimeLimitMs,
+                                    timedOut);
+    return this->Finish(code, result, fileName, timedOut);
 }
 
 /*
@@ -572,4 +621,38 @@ int nTclEvalFile(Tcl_Interp* interp, const char* fileName)
         Tcl_AddErrorInfo(interp, info);
     }
     return code;
+}
+
+/*
+ * RunDataScript --
+ *     Reads a persistence script from outside as data (nTclDataReader):
+ *     the interpreter never sees it, so it can run no program, open no
+ *     file and wait for nothing. A file that breaks the persistence
+ *     server's rules is outside data going wrong, never fatal.
+ * Results: false, with a log line naming the file and line, when the
+ *     file cannot be read or holds anything but allowed commands.
+ * Side effects: the objects and values its commands make.
+ */
+bool nTclServer::RunDataScript(const char* fileName, nString& result)
+{
+    n_assert(fileName);
+    result.Delete();
+    const nDataRules* rules = nPersistServer::GetDataRules();
+    n_assert(rules);
+    int size = 0;
+    char* text = ReadScriptFile(this->interp, fileName, size);
+    if (!text)
+    {
+        result = Tcl_GetStringResult(this->interp);
+        Tcl_ResetResult(this->interp);
+        n_printf("*** data file '%s' not read: %s\n", fileName, result.Get());
+        return false;
+    }
+    nObject* top = nPersistServer::GetCurrentTargetObject();
+    if (!top) top = nKernelServer::Instance()->GetCwd();
+    nTclDataReader reader(*rules, top);
+    const bool ok = reader.Read(text, size, result);
+    n_free(text);
+    if (!ok) n_printf("*** data file '%s' not read: %s\n", fileName, result.Get());
+    return ok;
 }

@@ -14,6 +14,7 @@
 */
 #include "kernel/nscriptserver.h"
 
+#include <functional>
 #include <string>
 
 struct Tcl_Interp;
@@ -27,6 +28,7 @@ public:
     bool RunWithTimeLimit(const char* str, nString& result, int milliseconds) override;
     bool RunFunction(const char* functionName, nString& result) override;
     bool RunScript(const char* fileName, nString& result) override;
+    bool RunDataScript(const char* fileName, nString& result) override;
     nString Prompt() override;
 
     nFile* WriteBegin(const char* fileName, nObject* obj) override;
@@ -43,7 +45,9 @@ protected:
 private:
     /// the interpreter's result text after a run; a fatal error or a log
     /// line when the run failed
-    bool Finish(int code, nString& result, const char* fileName);
+    bool Finish(int code, nString& result, const char* fileName, bool timedOut);
+    /// one evaluation within a time limit (none for 0); timedOut when it stopped it
+    int Evaluate(const std::function<int()>& eval, int milliseconds, bool& timedOut);
     /// write one line at the current nesting level
     bool PutLine(nFile* file, const char* text);
 

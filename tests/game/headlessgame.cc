@@ -3,7 +3,9 @@
 //------------------------------------------------------------------------------
 #include "headlessgame.h"
 
+#include "application/nconserver.h"
 #include "gfx2/ngfxserver2.h"
+#include "input/ninputevent.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/nmodule.h"
 #include "kernel/nscriptserver.h"
@@ -12,6 +14,8 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
+#include <link.h>
 #include <filesystem>
 #include <sstream>
 
@@ -120,4 +124,33 @@ void HeadlessGame::PlayerInput(int frame)
     this->MoveMouse(0.5f, 0.25f);
     if (frame % 20 == 0) this->LeftButton(true);
     else if (frame % 20 == 1) this->LeftButton(false);
+}
+
+void HeadlessGame::ConsoleLine(const std::string& line)
+{
+    nConServer* console = nConServer::InstanceOrNull();
+    n_assert(console);
+    console->Open();
+    for (char c : line)
+    {
+        nInputEvent e;
+        e.SetType(N_INPUT_KEY_CHAR);
+        e.SetChar(c);
+        console->EditLine(&e);
+    }
+    nInputEvent enter;
+    enter.SetType(N_INPUT_KEY_DOWN);
+    enter.SetKey(6);  // the engine's Return
+    console->EditLine(&enter);
+    console->Close();
+}
+
+void HeadlessGame::PinLoadedLibraries()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }

@@ -61,6 +61,15 @@ public:
     std::vector<std::string> TakeCalls();
     /// a script command's result
     std::string Script(const std::string& cmd);
+    /**
+        Every shared library loaded now stays loaded for the rest of the
+        process. The OpenGL driver unloads its modules when the last
+        context goes; what they leaked would then be reported from an
+        unknown module that no suppression can name.
+    */
+    static void PinLoadedLibraries();
+    /// types the line into the game's console and presses Return, as a person at the console does
+    static void ConsoleLine(const std::string& line);
 
     /// the mouse moves to the point, in parts of the window's width and height
     void MoveMouse(float x, float y);

@@ -35,8 +35,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <dlfcn.h>
-#include <link.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -67,23 +65,6 @@ float Number(nKernelServer* ks, const std::string& path)
     nEnv* e = Env(ks, path);
     if (!e) return NAN;
     return e->GetType() == nArg::Int ? (float)e->GetI() : e->GetF();
-}
-
-/*
- * PinLoadedLibraries --
- *     Side effects: every shared library loaded now stays loaded for the
- *     rest of the process. The OpenGL driver unloads its modules when the
- *     last context goes; what they leaked would then be reported from an
- *     unknown module that no suppression can name.
- */
-void PinLoadedLibraries()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
 }
 
 bool InMatch()
@@ -180,7 +161,7 @@ protected:
     {
         auto game = std::make_unique<HeadlessGame>(this->home);
         EXPECT_TRUE(game->Open()) << game->log.text;
-        PinLoadedLibraries();
+        HeadlessGame::PinLoadedLibraries();
         n_srand(seed);
         return game;
     }
@@ -386,26 +367,6 @@ TEST_F(HeadlessMatchTest, AnOpponentPrototypeCutShortIsReportedAndTheMatchGoesOn
 namespace
 {
 
-/// types the line into the game's console and presses Return, as a person at the console does
-void ConsoleLine(const std::string& line)
-{
-    nConServer* console = nConServer::InstanceOrNull();
-    ASSERT_NE(console, nullptr);
-    console->Open();
-    for (char c : line)
-    {
-        nInputEvent e;
-        e.SetType(N_INPUT_KEY_CHAR);
-        e.SetChar(c);
-        console->EditLine(&e);
-    }
-    nInputEvent enter;
-    enter.SetType(N_INPUT_KEY_DOWN);
-    enter.SetKey(6);  // the engine's Return
-    console->EditLine(&enter);
-    console->Close();
-}
-
 /// the file's text cut just after the first occurrence of the mark
 std::string CutAfter(const std::string& file, const std::string& mark)
 {
@@ -448,18 +409,19 @@ TEST_F(HeadlessMatchTest, ALightAndSoundsCutShortAreReportedWithTheirLinesAndThe
 
 TEST_F(HeadlessMatchTest, ScriptsThatNoLongerRunStopTheGameWithAMessageAndExitCodeOne)
 {
-    // Tcl's own fallback for unknown words renamed at the console: the
-    // match's script procedures fail when the match starts, and a script
-    // the game needs is fatal; the game ends cleanly, not by a signal
+    // one of Tcl's own commands renamed at the console (the engine's own
+    // are put back): the match's script procedures fail when the match
+    // starts, and a script the game needs is fatal; the game ends
+    // cleanly, not by a signal
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             auto game = this->OpenGame(13);
-            ConsoleLine("rename unknown ::x");
+            HeadlessGame::ConsoleLine("rename set ::x");
             MatchDriver driver(*game);
             game->Run(10);
         },
-        ::testing::ExitedWithCode(1), "Tcl error 'invalid command name");
+        ::testing::ExitedWithCode(1), "Tcl error 'unknown command 'set''");
 }
 
 TEST_F(HeadlessMatchTest, ConsoleAndRemoteLinesThatWaitForEverStopAtTheTimeLimitAndTheFramesGoOn)
@@ -497,7 +459,7 @@ TEST_F(HeadlessMatchTest, ConsoleAndRemoteLinesThatWaitForEverStopAtTheTimeLimit
 
     // the console's line stops the same way, reported in the log
     game->log.text.clear();
-    ConsoleLine("vwait ::neverset");
+    HeadlessGame::ConsoleLine("vwait ::neverset");
     EXPECT_NE(game->log.text.find("*** Tcl error '" + limit + "'"), std::string::npos) << game->log.text;
     const int before = game->App()->GetFrame();
     game->Run(10);

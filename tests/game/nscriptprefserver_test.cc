@@ -135,7 +135,8 @@ TEST_F(ScriptPrefTest, ABrokenFileIsKeptAsideAndPreferencesStartEmpty)
     std::ofstream(File("prefs.n2"), std::ios::binary) << broken;
     nScriptPrefServer* pref = NewServer();
     EXPECT_STREQ(pref->ReadString("window-type").Get(), "");
-    EXPECT_NE(log.text.find("kept as '" + File("prefs.n2.broken") + "'"), std::string::npos) << log.text;
+    EXPECT_NE(std::string(pref->GetNotice().Get()).find("kept as " + File("prefs.n2.broken")), std::string::npos);
+    EXPECT_NE(log.text.find(pref->GetNotice().Get()), std::string::npos) << log.text;
     EXPECT_EQ(ReadWholeFile(File("prefs.n2.broken")), broken);
     EXPECT_TRUE(static_cast<nScriptServer*>(ks->Lookup("/sys/servers/script"))->GetFailOnError());
     pref->WriteString("window-type", "windowed");
@@ -193,7 +194,7 @@ TEST_F(ScriptPrefTest, AnUnreadableFileIsRenamedAsideWhateverStandsAtEitherName)
         EXPECT_STREQ(pref->ReadString("window-type").Get(), "");
         EXPECT_EQ(InodeOf(broken), original);
         EXPECT_EQ(ReadWholeFile(victim), "the user's own file");
-        EXPECT_NE(log.text.find("kept as '" + broken + "'"), std::string::npos) << log.text;
+        EXPECT_NE(std::string(pref->GetNotice().Get()).find("kept as " + broken), std::string::npos) << log.text;
         pref->WriteString("window-type", "fullscreen");
         pref->Release();
         EXPECT_NE(ReadWholeFile(File("prefs.n2")).find("fullscreen"), std::string::npos);
