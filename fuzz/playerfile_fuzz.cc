@@ -6,7 +6,8 @@
 //  loads it and mended from the library's player. Afterwards a file that
 //  did not load is kept aside; every saved player holds each value of the
 //  library's player in its type and range, its opponent is one that
-//  exists, and it saves and loads again.
+//  exists, and it saves and loads again. The file is read as data: it
+//  makes nothing outside the players and runs no program.
 //------------------------------------------------------------------------------
 #include "game/ngameobject.h"
 #include "game/ngameplay2.h"
@@ -73,7 +74,7 @@ public:
         nFileServer2::Instance()->SetAssign("home", this->home.c_str());
     }
 
-    /// the library afresh: a script in the last input may have changed it
+    /// the library afresh: the last input's players were mended from it
     void BuildLibrary()
     {
         if (nRoot* lib = this->ks->Lookup("/usr/lib")) lib->Release();
@@ -161,7 +162,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     k.Write("players.n2", data, size);
     nString notice;
     bool maySave = false;
+    const int treeBefore = k.ks->GetRoot()->GetTreeSize();
     nRoot* players = nPlayerFile::Load(notice, maySave);
+    const int playersSize = players ? players->GetTreeSize() : 0;
+    if (k.ks->GetRoot()->GetTreeSize() - playersSize != treeBefore) Fail("the file made objects outside the players", "", "");
+    if (k.Exists("ran-here")) Fail("the file ran a program", "", "");
     if (!players)
     {
         if (!k.Exists("players.n2.broken")) Fail("an unreadable file was not kept", "", "");
@@ -170,9 +175,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     nPlayerFile::MendAll();
-    // a script in the file may have put anything anywhere; only its players count
-    players = static_cast<nRoot*>(k.ks->Lookup("/usr/players"));
-    if (!players) return 0;
     for (nRoot* p = players->GetHead(); p; p = p->GetSucc()) CheckPlayer(p, k.library);
     const int count = CountPlayers();
     if (!nPlayerFile::Save()) Fail("the mended players were not saved", "", "");

@@ -76,6 +76,36 @@ TEST_F(ScriptTest, ARunWithATimeLimitStopsWaitsAndLoopsAsAScriptError)
     EXPECT_STREQ(result.Get(), "42");
 }
 
+TEST_F(ScriptTest, TheRunningTimeLimitStopsEveryKindOfRunAndIsNeverFatal)
+{
+    script->SetRunningTimeLimit(50);
+    ASSERT_TRUE(script->GetFailOnError());
+    nString result;
+    EXPECT_FALSE(script->Run("while 1 {}", result));
+    EXPECT_STREQ(result.Get(), "time limit of 50 ms exceeded");
+    EXPECT_EQ(Ok("proc spin {} {while 1 {}}; return ok"), "ok");
+    EXPECT_FALSE(script->RunFunction("spin", result));
+    EXPECT_STREQ(result.Get(), "time limit of 50 ms exceeded");
+    // a run inside a limited one keeps to the outer limit
+    EXPECT_FALSE(script->RunWithTimeLimit("after 10; spin", result, 30));
+    EXPECT_STREQ(result.Get(), "time limit of 30 ms exceeded");
+    TakeLog();
+    script->SetRunningTimeLimit(0);
+    EXPECT_EQ(Ok("after 60; return ok"), "ok");
+}
+
+TEST_F(ScriptTest, ALimitedRunHasNoInterpCommandAndTheOthersKeepIt)
+{
+    script->SetFailOnError(false);
+    nString result;
+    EXPECT_FALSE(script->RunWithTimeLimit("interp create c", result, 1000));
+    EXPECT_STREQ(result.Get(), "unknown command 'interp'");
+    EXPECT_FALSE(script->RunWithTimeLimit("rename interp ::i; ::i create c", result, 1000));
+    // an unlimited run has it, under its own name
+    EXPECT_EQ(Ok("info commands interp"), "interp");
+    EXPECT_EQ(Ok("interp create c; interp delete c; return ok"), "ok");
+}
+
 TEST_F(ScriptTest, TriggerIsFalseOnceAfterExit)
 {
     EXPECT_TRUE(script->Trigger());
