@@ -129,7 +129,9 @@ size_t GetArgLength(nCmd* cmd, Writer& args)
 class Reader
 {
 public:
-    explicit Reader(nFile* f) : file(f) {}
+    /// the file's size is asked for once: it is a system call, and a
+    /// file is read in many small blocks
+    explicit Reader(nFile* f) : file(f), size(f->GetSize()) {}
 
     /// Results: the number of bytes read
     int Bytes(void* buf, int n) { return n > 0 ? this->file->Read(buf, n) : 0; }
@@ -162,11 +164,13 @@ public:
         return this->Bytes(s.data(), len) == len;
     }
     int Tell() const { return this->file->Tell(); }
-    int Size() const { return this->file->GetSize(); }
+    /// Results: the size the file had when reading began
+    int Size() const { return this->size; }
     bool SeekTo(int pos) { return this->file->Seek(pos, nFile::START); }
 
 private:
     nFile* file;
+    const int size;
 };
 
 /*
