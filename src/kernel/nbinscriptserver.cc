@@ -3,7 +3,10 @@
 //
 //  The reader treats the file as outside data: a truncated or inconsistent
 //  file makes RunScript fail with a message, and every object the file
-//  created is released again, so a broken file leaves nothing behind.
+//  created is released again, so a broken file leaves nothing behind. A
+//  command block that is well formed costs only itself when its command
+//  is unknown or refused: a value that a later version no longer accepts
+//  must not make the rest of a saved file unreadable.
 //------------------------------------------------------------------------------
 #include "kernel/nbinscriptserver.h"
 #include "kernel/nkernelserver.h"
@@ -130,7 +133,9 @@ size_t GetArgLength(nCmd* cmd, Writer& args)
 class Reader
 {
 public:
-    explicit Reader(nFile* f) : file(f) {}
+    /// the file's size is asked for once: it is a system call, and a
+    /// file is read in many small blocks
+    explicit Reader(nFile* f) : file(f), size(f->GetSize()) {}
 
     /// Results: the number of bytes read
     int Bytes(void* buf, int n) { return n > 0 ? this->file->Read(buf, n) : 0; }
@@ -163,11 +168,13 @@ public:
         return this->Bytes(s.data(), len) == len;
     }
     int Tell() const { return this->file->Tell(); }
-    int Size() const { return this->file->GetSize(); }
+    /// Results: the size the file had when reading began
+    int Size() const { return this->size; }
     bool SeekTo(int pos) { return this->file->Seek(pos, nFile::START); }
 
 private:
     nFile* file;
+    const int size;
 };
 
 /*
@@ -196,6 +203,8 @@ private:
     bool ReadNew();
     bool ReadSel();
     bool ReadCmd(nFourCC id);
+    bool RunCmd(nObject* target, nCmdProto* proto, int end);
+    void Dispatch(nObject* target, nCmd* cmd);
     bool GetInArgs(nCmd* cmd, int end);
     /// true when the object is the loaded object or below it
     bool IsInside(const nRoot* obj) const;
@@ -350,16 +359,19 @@ bool ScriptReader::GetInArgs(nCmd* cmd, int end)
 
 /*
  * ReadCmd --
- *     Dispatches a known command on the current target and skips an
- *     unknown one. Either way the stored length decides where the next
- *     block starts.
+ *     A command block: a known command is run on the current target (the
+ *     persistence server's target object, else the current object), an
+ *     unknown one is skipped. Either way the stored length decides where
+ *     the next block starts.
+ * Results: false, reported, only when the block does not fit the file or
+ *     its arguments do not fit its length; a command the target refuses
+ *     is reported and reading goes on.
  */
 bool ScriptReader::ReadCmd(nFourCC id)
 {
     uint16_t len;
     if (!this->in.U16(len)) return this->Fail("truncated command block");
-    const int start = this->in.Tell();
-    const int end = start + len;
+    const int end = this->in.Tell() + len;
     if (end > this->in.Size()) return this->Fail("command block reaches past the end of the file");
 
     nObject* target = nPersistServer::GetCurrentTargetObject();
@@ -373,26 +385,52 @@ bool ScriptReader::ReadCmd(nFourCC id)
                  target->GetClass()->GetName());
         return false;
     }
-    if (proto)
-    {
-        nCmd* cmd = proto->NewCmd();
-        n_assert(cmd);
-        const bool ok = this->GetInArgs(cmd, end);
-        bool refused = false;
-        if (ok)
-        {
-            target->Dispatch(cmd);
-            refused = cmd->HasError();
-        }
-        proto->RelCmd(cmd);
-        if (!ok) return this->Fail("command arguments do not match their length");
-        if (refused) return this->Fail("a command refused its arguments");
-    }
+    if (proto && !this->RunCmd(target, proto, end)) return false;
     if (!this->in.SeekTo(end) || this->in.Tell() != end)
     {
         return this->Fail("command block reaches past the end of the file");
     }
     return true;
+}
+
+/*
+ * RunCmd --
+ *     Reads the arguments of a known command and dispatches it.
+ * Results: false, reported, when the arguments reach past the block's
+ *     end (the file is broken, and nothing is dispatched).
+ */
+bool ScriptReader::RunCmd(nObject* target, nCmdProto* proto, int end)
+{
+    nCmd* cmd = proto->NewCmd();
+    n_assert(cmd);
+    const bool ok = this->GetInArgs(cmd, end);
+    if (ok) this->Dispatch(target, cmd);
+    proto->RelCmd(cmd);
+    return ok || this->Fail("command arguments do not match their length");
+}
+
+/*
+ * Dispatch --
+ *     The one place a command of the file reaches an object.
+ *     Side effects: the command runs on the target; when the target
+ *     refuses it (its guard has already said why) the object, its class
+ *     and the command are named.
+ */
+void ScriptReader::Dispatch(nObject* target, nCmd* cmd)
+{
+    target->Dispatch(cmd);
+    if (!cmd->HasError()) return;
+    const char* className = target->GetClass()->GetName();
+    const char* cmdName = cmd->GetProto()->GetName();
+    if (target->IsA("nroot"))
+    {
+        n_printf("nBinScriptServer::ReadBlock(): obj '%s' of class '%s' doesn't accept cmd '%s'\n",
+                 static_cast<nRoot*>(target)->GetFullName().Get(), className, cmdName);
+    }
+    else
+    {
+        n_printf("nBinScriptServer::ReadBlock(): obj of class '%s' doesn't accept cmd '%s'\n", className, cmdName);
+    }
 }
 
 bool ScriptReader::Run()

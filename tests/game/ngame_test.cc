@@ -18,6 +18,7 @@
 #include "kernel/nenv.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/nfileserver2.h"
+#include "kernel/nob0bytes.h"
 #include "util/assertdeath.h"
 
 #include <cmath>
@@ -592,6 +593,28 @@ ino_t InodeOf(const std::filesystem::path& path)
 {
     struct stat st;
     return (lstat(path.c_str(), &st) == 0) ? st.st_ino : 0;
+}
+
+TEST_F(PlayersFileTest, AValueTheGameRefusesCostsOnlyItselfNotTheProgress)
+{
+    this->MakePlayers(7);
+    this->NewState();
+    std::string bytes = FileBytes(this->File());
+    // a later version's text where this one keeps a number, right after the score
+    const std::string setScore = nob0::SetI(7);
+    const size_t at = bytes.find(setScore);
+    ASSERT_NE(at, std::string::npos);
+    bytes.insert(at + setScore.size(), nob0::Cmd(N_FOURCC('S', 'E', 'T', 'S'), nob0::Str("seven")));
+    if (nRoot* players = this->ks->Lookup("/usr/players")) players->Release();
+    std::ofstream(this->File(), std::ios::binary | std::ios::trunc) << bytes;
+    this->NewState();
+    nEnv* score = static_cast<nEnv*>(this->ks->Lookup("/usr/players/me/score"));
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->GetI(), 7);
+    EXPECT_FALSE(std::filesystem::exists(this->dir / "players.n2.broken"));
+    EXPECT_STREQ(this->game->GetSaveNotice().Get(), "");
+    EXPECT_NE(this->log.text.find("obj '/usr/players/me/score' of class 'nenv' doesn't accept cmd 'sets'"),
+              std::string::npos);
 }
 
 TEST_F(PlayersFileTest, AnUnreadableFileIsRenamedAsideWhateverStandsAtEitherName)
