@@ -8,9 +8,11 @@
 //  show between a boxer's trunks and legs or shoulders and gloves in any
 //  sampled frame, and a landed punch, whose sparks must cover a patch
 //  over the struck boxer; and the overview again through a two-pass path,
-//  which must look the same. A few pixels are checked where the projection
-//  puts the canvas, the boxers, the limbs and the sparks; the frames are
-//  also written to <build>/screenshots/ for people to look at.
+//  which must look the same; and a match against each opponent, whose
+//  headgear and vest must differ in colour from every other boxer's. A few
+//  pixels are checked where the projection puts the canvas, the boxers, the
+//  limbs and the sparks; the frames are also written to <build>/screenshots/
+//  for people to look at.
 //------------------------------------------------------------------------------
 #include "gameapp.h"
 #include "datamatch.h"
@@ -26,6 +28,7 @@
 #include "mathlib/nmath.h"
 #include "gfx2/nd3d9package.h"
 #include "gfx2/ngfxserver2.h"
+#include "kernel/nenv.h"
 #include "kernel/nfileserver2.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/nmodule.h"
@@ -35,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -116,6 +121,54 @@ bool Spark(const unsigned char* p)
     return p[0] >= 230 && p[1] >= 100 && 100 * p[2] <= 55 * p[1];
 }
 
+/// a colour read off the frame, red, green, blue
+using Colour = std::array<int, 3>;
+
+/// the colours of the pixels within the radius around the point (pixels from the top left)
+std::vector<Colour> PatchAround(const Image& img, const vector2& s, int radius)
+{
+    std::vector<Colour> patch;
+    for (int y = int(s.y) - radius; y <= int(s.y) + radius; y++)
+    {
+        for (int x = int(s.x) - radius; x <= int(s.x) + radius; x++)
+        {
+            if (x < 0 || y < 0 || x >= img.width || y >= img.height) continue;
+            const unsigned char* p = img.At(x, y);
+            patch.push_back(Colour{p[0], p[1], p[2]});
+        }
+    }
+    return patch;
+}
+
+/// the median of each channel over the colours, black when there are none
+Colour Median(const std::vector<Colour>& colours)
+{
+    Colour median = {0, 0, 0};
+    if (colours.empty()) return median;
+    for (int c = 0; c < 3; c++)
+    {
+        std::vector<int> v;
+        for (const Colour& colour : colours) v.push_back(colour[c]);
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        median[c] = v[v.size() / 2];
+    }
+    return median;
+}
+
+/// the colour as "(r, g, b)" for a failure's message
+std::string Text(const Colour& c)
+{
+    return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ")";
+}
+
+/// how far apart two colours are: their largest difference in one channel
+int Apart(const Colour& a, const Colour& b)
+{
+    int d = 0;
+    for (int c = 0; c < 3; c++) d = std::max(d, std::abs(a[c] - b[c]));
+    return d;
+}
+
 /// a world point of a part: the local point placed by the part's transform
 vector3 At(nGameObject* part, const vector3& local)
 {
@@ -187,13 +240,18 @@ protected:
         std::filesystem::remove(GAME_SOURCE_DIR "/boxing.lock");
     }
 
-    /// the match of the player against its first opponent, a third of a second in
-    void EnterMatch()
+    /// the match of the player against its next opponent (its first unless told), a third of a second in
+    void EnterMatch(int nextEnemy = 0)
     {
+        const std::string nextEnemyVar = std::string(DataMatch::PlayerProto) + "/next-enemy";
+        nEnv* next = dynamic_cast<nEnv*>(this->ks->Lookup(nextEnemyVar.c_str()));
+        ASSERT_NE(next, nullptr);
+        next->SetI(nextEnemy);
         nGame* game = nGame::Instance();
         game->SetPlayerProto(nString(DataMatch::PlayerProto));
         DataMatch::CentreMouse();
-        game->OnStateEnter(nString("main_menu"));
+        if (game->IsMatchRunning()) game->Restart();
+        else game->OnStateEnter(nString("main_menu"));
         for (int i = 0; i < 20; i++) game->RunFrame(1.0f / 60.0f);
         ASSERT_TRUE(nPlayer::HasInstance());
         ASSERT_TRUE(nAI::HasInstance());
@@ -532,4 +590,58 @@ TEST_F(MatchGLTest, TheOnePassFrameLooksLikeTheTwoPassFrame)
         }
     }
     EXPECT_LE(worst, 3);
+}
+
+TEST_F(MatchGLTest, EachOpponentWearsAColourOfItsOwn)
+{
+    // the headgear and the vest as the overview shows them, where the first test finds the corners' colours
+    const char* const parts[] = {"headgear", "vest"};
+    const float drops[] = {0.0f, 2.5f};
+    const int radius = 2;
+    std::vector<std::string> who;
+    std::vector<std::array<Colour, 2>> worn;
+    for (int i = 0; i < DataMatch::NumOpponents; i++)
+    {
+        this->EnterMatch(i);
+        ASSERT_EQ(std::string(nAI::Instance()->GetProto()->GetName()), "_ai" + std::to_string(i));
+        const Image img = this->Render(("match-opponent" + std::to_string(i) + ".png").c_str());
+        ASSERT_EQ(img.width, Width);
+        std::vector<std::pair<std::string, nBoxer*>> boxers = {{"_ai" + std::to_string(i), nAI::Instance()}};
+        if (i == 0) boxers.insert(boxers.begin(), {"the player", nPlayer::Instance()});
+        for (const auto& [name, boxer] : boxers)
+        {
+            const vector3 head = boxer->GetTransform().gettranslation();
+            std::array<Colour, 2> colours;
+            for (int k = 0; k < 2; k++)
+            {
+                const std::vector<Colour> patch =
+                    PatchAround(img, this->Project(vector3(head.x, head.y - drops[k], head.z)), radius);
+                colours[k] = Median(patch);
+                // one garment fills the patch: four fifths of it or more lie near its median colour
+                const auto near = std::count_if(patch.begin(), patch.end(),
+                                                [&](const Colour& c) { return Apart(c, colours[k]) <= 30; });
+                EXPECT_GE(5 * near, 4 * std::ssize(patch)) << name << " " << parts[k] << " " << Text(colours[k]);
+            }
+            who.push_back(name);
+            worn.push_back(colours);
+        }
+        // nothing of the player's red on any opponent
+        const vector3 head = nAI::Instance()->GetTransform().gettranslation();
+        for (float drop : drops)
+        {
+            EXPECT_EQ(this->CountAround(img, vector3(head.x, head.y - drop, head.z), 6, Red), 0) << i << " " << drop;
+        }
+    }
+    for (size_t a = 0; a < worn.size(); a++)
+    {
+        for (size_t b = a + 1; b < worn.size(); b++)
+        {
+            for (int k = 0; k < 2; k++)
+            {
+                EXPECT_GE(Apart(worn[a][k], worn[b][k]), 60)
+                    << who[a] << " and " << who[b] << " wear alike " << parts[k] << "s: " << Text(worn[a][k]) << " and "
+                    << Text(worn[b][k]);
+            }
+        }
+    }
 }
