@@ -50,6 +50,11 @@ void LauncherTest::SetUp()
                                  "    set w [grab current]\n"
                                  "    if {$w ne {}} {catch {eval [wm protocol $w WM_DELETE_WINDOW]}}\n"
                                  "}"));
+    this->NewLauncher();
+}
+
+void LauncherTest::NewLauncher()
+{
     this->launcher = std::make_unique<nLauncher>(*this->host);
     this->launcher->SetHome(this->home);
     this->launcher->SetGameRun([this](const std::string& dir, std::string& failure) {

@@ -266,6 +266,36 @@ TEST_F(LauncherTest, GameThatCannotStartShowsTheLauncherWithAMessage)
     EXPECT_EQ(this->games.size(), 2u);
 }
 
+TEST_F(LauncherTest, APreferenceFileThatIsAProgramIsSetAsideTheLauncherSaysSoAndPlays)
+{
+    const std::string ran = this->home + "ran-here";
+    const std::string bodies[] = {
+        "exec touch " + ran + "\nwhile 1 {}\n",
+        "vwait ::x\n",
+        "after 0 {exec touch " + ran + "}\nafter 0 {while 1 {}}\n",
+        "interp recursionlimit {} 100000\nproc r {} {r}\nr\n",
+    };
+    for (const std::string& body : bodies)
+    {
+        SCOPED_TRACE(body);
+        std::filesystem::remove(this->home + "prefs.n2.broken");
+        WriteWholeFile(this->home + "prefs.n2", "# ---\n# $parser:ntclserver$ $class:nroot$\n# ---\n" + body);
+        this->NewLauncher();
+        this->games.clear();
+        testing::internal::CaptureStderr();
+        this->Start();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("The settings could not be read; they are kept as " + this->home + "prefs.n2.broken"),
+                  std::string::npos)
+            << err;
+        this->Click(nLauncher::IdPlay);
+        EXPECT_EQ(this->games.size(), 1u);
+        this->launcher.reset();
+        EXPECT_FALSE(std::filesystem::exists(ran));
+        EXPECT_TRUE(std::filesystem::exists(this->home + "prefs.n2.broken"));
+    }
+}
+
 TEST_F(LauncherTest, EscapeAndTheCloseButtonQuit)
 {
     this->Start();
