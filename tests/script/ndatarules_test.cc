@@ -6,6 +6,7 @@
 //------------------------------------------------------------------------------
 #include "usertempdir.h"
 #include "scriptfixture.h"
+#include "kernel/nob0bytes.h"
 
 #include "kernel/ndatarules.h"
 #include "kernel/nenv.h"
@@ -25,38 +26,6 @@ namespace
 const char* const Header = "# ---\n# $parser:ntclserver$ $class:nroot$\n# ---\n";
 
 const nDataRules Values({"nroot", "nenv"}, {"seti", "setf", "setb", "sets", "seto", "setf4"}, 2000);
-
-std::string U16(uint16_t v)
-{
-    return std::string{(char)(v & 0xff), (char)(v >> 8)};
-}
-
-std::string U32(uint32_t v)
-{
-    std::string s;
-    for (int i = 0; i < 4; i++) s += (char)((v >> (8 * i)) & 0xff);
-    return s;
-}
-
-std::string Str(const std::string& s)
-{
-    return U16((uint16_t)s.size()) + s;
-}
-
-std::string BinHeader(const char* cls)
-{
-    return U32(N_FOURCC('N', 'O', 'B', '0')) + Str(std::string("$parser:nbinscriptserver$ $class:") + cls + "$");
-}
-
-std::string BinNew(const char* cls, const char* name)
-{
-    return U32(N_FOURCC('_', 'n', 'e', 'w')) + Str(cls) + Str(name);
-}
-
-std::string BinSel(const char* path)
-{
-    return U32(N_FOURCC('_', 's', 'e', 'l')) + Str(path);
-}
 
 }  // namespace
 
@@ -166,8 +135,8 @@ TEST_F(DataRulesTest, TextFilesThatAreMoreThanDataAreRefusedAndRunNothing)
 
 TEST_F(DataRulesTest, BinaryFilesKeepToTheSameRules)
 {
-    const std::string good = BinNew("nenv", "v") + U32(N_FOURCC('S', 'E', 'T', 'I')) + U16(4) + U32(7) + BinSel("..");
-    ASSERT_NE(Load(BinHeader("nroot") + good), nullptr);
+    const std::string good = nob0::New("nenv", "v") + nob0::SetI(7) + nob0::Sel("..");
+    ASSERT_NE(Load(nob0::Header("nroot") + good), nullptr);
     EXPECT_EQ(static_cast<nEnv*>(ks->Lookup("/loaded/v"))->GetI(), 7);
     ks->Lookup("/loaded")->Release();
 
@@ -177,12 +146,11 @@ TEST_F(DataRulesTest, BinaryFilesKeepToTheSameRules)
         std::string bytes;
         const char* why;
     } cases[] = {
-        {"a class the rules do not name", BinHeader("nroot") + BinNew("ntestobj", "t"), "may not make a 'ntestobj'"},
+        {"a class the rules do not name", nob0::Header("nroot") + nob0::New("ntestobj", "t"), "may not make a 'ntestobj'"},
         {"a command the rules do not name",
-         BinHeader("nroot") + BinNew("nenv", "v") + U32(N_FOURCC('S', 'V', 'A', 'S')) + U16(11) +
-             Str("tst:victim"),
+         nob0::Header("nroot") + nob0::New("nenv", "v") + nob0::Cmd(N_FOURCC('S', 'V', 'A', 'S'), nob0::Str("tst:victim")),
          "may not call 'saveas'"},
-        {"a header class the rules do not name", BinHeader("ntestobj"), "which such a file may not make"},
+        {"a header class the rules do not name", nob0::Header("ntestobj"), "which such a file may not make"},
     };
     const std::string before = TreeShape(ks->GetRoot());
     for (const auto& c : cases)
@@ -203,7 +171,7 @@ TEST_F(DataRulesTest, AFileWhoseTimeIsUpIsRefusedInBothFormats)
     TakeLog();
     EXPECT_EQ(Load(std::string(Header) + "new nenv v\n", spent), nullptr);
     EXPECT_THAT(TakeLog(), HasSubstr("the file's time ran out"));
-    EXPECT_EQ(Load(BinHeader("nroot") + BinNew("nenv", "v"), spent), nullptr);
+    EXPECT_EQ(Load(nob0::Header("nroot") + nob0::New("nenv", "v"), spent), nullptr);
     EXPECT_THAT(TakeLog(), HasSubstr("the file's time ran out"));
 }
 
