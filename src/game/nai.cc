@@ -35,7 +35,7 @@ int AddTimer(bool* target)
 /*
  * nAI --
  *     Side effects: the phase, strike and movement timers, each finished
- *     at once; becomes the instance.
+ *     at once.
  */
 nAI::nAI() :
     reactionElapsed(0.0f),
@@ -66,7 +66,6 @@ nAI::nAI() :
     this->phaseTimer = AddTimer(&this->attacking);
     this->strikeTimer = AddTimer(&this->strikeReady);
     this->moveTimer = AddTimer(&this->following);
-    m_pSelf = this;
 }
 
 /*
@@ -105,10 +104,13 @@ nGuiFloatTextLabel* nAI::GetLabel() const
  *     and keeps its default); the name label shows the prototype's
  *     "name" at the top right, hidden; the damage label "score" below the
  *     AI; the guard goes up. A prototype the boxer could not be built
- *     from leaves the AI at that: it stands with its defaults.
+ *     from leaves the AI at that: it stands with its defaults. The AI
+ *     becomes the instance here, when the match builds it, not when it is
+ *     made: one a script makes beside the match is not the match's.
  */
 void nAI::Init(const char* proto)
 {
+    m_pSelf = this;
     nBoxer::Init(proto);
     if (!this->m_refProto.isvalid()) return;
     const float NoLimit = 3.0e38f;

@@ -73,7 +73,6 @@ nPlayer::nPlayer() :
     m_iScore(0),
     won(false)
 {
-    m_pSelf = this;
 }
 
 /*
@@ -180,10 +179,13 @@ nBar* nPlayer::NewBar(const char* name, bool health)
  *     reported and 0 is kept); the name label shows the prototype's
  *     "name" at the top left, hidden; the two HUD bars; the bonus sound.
  *     A prototype the boxer could not be built from leaves the player at
- *     that: it stands, with no bars and no progression to write.
+ *     that: it stands, with no bars and no progression to write. The
+ *     player becomes the instance here, when the match builds it, not when
+ *     it is made: one a script makes beside the match is not the match's.
  */
 void nPlayer::Init(const char* proto)
 {
+    m_pSelf = this;
     // only a saved player is mended: a script may name any object as the player
     nRoot* saved = (proto && *proto) ? kernelServer->Lookup(proto) : nullptr;
     nRoot* players = kernelServer->Lookup(nPlayerFile::PlayersPath);

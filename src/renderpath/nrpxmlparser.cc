@@ -9,11 +9,15 @@
 #include "variable/nvariableserver.h"
 #include "xml/nxmldocument.h"
 
+#include <cerrno>
 #include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 
 namespace
@@ -26,6 +30,8 @@ const char* GetString(const TiXmlElement* elm, const char* name)
     return s ? s : "";
 }
 
+const char* const Blanks = " \t\r\n";
+
 /// a double narrowed to a float without overflow: out-of-range values
 /// become the largest float of their sign
 float ToFloat(double d)
@@ -35,16 +41,35 @@ float ToFloat(double d)
     return float(d);
 }
 
-int GetInt(const TiXmlElement* elm, const char* name, int def)
+/*
+ * ParseNumber --
+ *     Results: true with the value when the text, blanks around it aside,
+ *     is one finite number; false for anything else ("0.5x", "1 2",
+ *     "nan", ""): a number cut or joined by a stray character would
+ *     otherwise be read as the part before it.
+ */
+bool ParseNumber(const char* text, double& out)
 {
-    int value = def;
-    return (TIXML_SUCCESS == elm->QueryIntAttribute(name, &value)) ? value : def;
+    char* end = nullptr;
+    const double d = strtod(text, &end);
+    if (end == text) return false;
+    while (*end && strchr(Blanks, *end)) end++;
+    if (*end || !std::isfinite(d)) return false;
+    out = d;
+    return true;
 }
 
-float GetFloat(const TiXmlElement* elm, const char* name, float def)
+/// as ParseNumber, for a whole number within int's range
+bool ParseInt(const char* text, int& out)
 {
-    double value = 0.0;
-    return (TIXML_SUCCESS == elm->QueryDoubleAttribute(name, &value)) ? ToFloat(value) : def;
+    char* end = nullptr;
+    errno = 0;
+    const long v = strtol(text, &end, 10);
+    if (end == text || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+    while (*end && strchr(Blanks, *end)) end++;
+    if (*end) return false;
+    out = int(v);
+    return true;
 }
 
 bool GetBool(const TiXmlElement* elm, const char* name, bool def)
@@ -62,8 +87,8 @@ bool GetBool(const TiXmlElement* elm, const char* name, bool def)
 /*
  * ParseFloat4 --
  *     Results: true with the first four of the numbers separated by blanks
- *     in the text (each read as a float, text that is no number as 0);
- *     false when the text holds fewer than four.
+ *     in the text; false when the text holds fewer than four, or a word
+ *     that is no number.
  *     Side effects: none.
  */
 bool ParseFloat4(const char* text, nFloat4& out)
@@ -71,19 +96,46 @@ bool ParseFloat4(const char* text, nFloat4& out)
     float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     int n = 0;
     const char* p = text;
-    while (*p && (n < 4))
+    while (*p)
     {
-        while (*p && strchr(" \t\r\n", *p)) p++;
+        while (*p && strchr(Blanks, *p)) p++;
         if (!*p) break;
         const char* start = p;
-        while (*p && !strchr(" \t\r\n", *p)) p++;
+        while (*p && !strchr(Blanks, *p)) p++;
         const std::string token(start, size_t(p - start));
-        v[n++] = ToFloat(strtod(token.c_str(), nullptr));
+        double d = 0.0;
+        if (!ParseNumber(token.c_str(), d)) return false;
+        if (n < 4) v[n] = ToFloat(d);
+        n++;
     }
     if (n < 4) return false;
     out = nFloat4{v[0], v[1], v[2], v[3]};
     return true;
 }
+
+/*
+ * ElementText --
+ *     Results: the element's name with its "name" attribute, when it has
+ *     one, for messages ("Pass 'scene'").
+ */
+std::string ElementText(const TiXmlElement* elm)
+{
+    std::string text(elm->Value(), strnlen(elm->Value(), 64));
+    const char* name = elm->Attribute("name");
+    if (name) text += " '" + std::string(name, strnlen(name, 256)) + "'";
+    return text;
+}
+
+/// the attributes each element the format reads may carry
+const char* const RenderPathAttributes[] = {"name", "shaderpath"};
+const char* const RenderTargetAttributes[] = {"name", "format", "relSize", "width", "height"};
+const char* const GlobalAttributes[] = {"name", "value"};
+const char* const StateAttributes[] = {"name", "value", "variable"};
+const char* const PassAttributes[] = {"name",       "shader",       "renderTarget", "clearColor",
+                                      "clearDepth", "clearStencil", "drawQuad",     "drawShadowVolumes",
+                                      "drawGui",    "technique",    "shadowEnabledCondition"};
+const char* const PhaseAttributes[] = {"name", "shader", "fourcc", "sort", "lights", "technique"};
+const char* const SequenceAttributes[] = {"shader"};
 
 }  // namespace
 
@@ -112,6 +164,64 @@ bool nRpXmlParser::Fail(const char* fmt, ...) const
     va_end(args);
     n_printf("nRpXmlParser: '%.512s': %s\n", this->renderPath->GetFilename().Get(), msg);
     return false;
+}
+
+/*
+ * CheckElement --
+ *     Results: false with a message naming the element for the first
+ *     attribute not in known, or for what lies among its children that is
+ *     neither an element nor a comment: text (a stray quote turns the
+ *     element after it into text) or markup TinyXML kept as unknown (a
+ *     '<' no element name follows, which reaches to the next '>' and
+ *     hides the elements inside it).
+ */
+bool nRpXmlParser::CheckElement(const TiXmlElement* elm, std::span<const char* const> known) const
+{
+    for (const TiXmlAttribute* a = elm->FirstAttribute(); a; a = a->Next())
+    {
+        bool listed = false;
+        for (const char* name : known) listed = listed || (0 == strcmp(name, a->Name()));
+        if (!listed)
+        {
+            return this->Fail("%s: unknown attribute '%.256s'", ElementText(elm).c_str(), a->Name());
+        }
+    }
+    for (const TiXmlNode* child = elm->FirstChild(); child; child = child->NextSibling())
+    {
+        if (TiXmlNode::TINYXML_UNKNOWN == child->Type())
+        {
+            return this->Fail("%s: '<%.64s' is no element", ElementText(elm).c_str(), child->Value());
+        }
+        if (TiXmlNode::TINYXML_TEXT == child->Type())
+        {
+            return this->Fail("%s: stray text '%.64s'", ElementText(elm).c_str(), child->Value());
+        }
+    }
+    return true;
+}
+
+bool nRpXmlParser::ReadFloat(const TiXmlElement* elm, const char* name, float& value) const
+{
+    const char* text = elm->Attribute(name);
+    if (!text) return true;
+    double d = 0.0;
+    if (!ParseNumber(text, d))
+    {
+        return this->Fail("%s: %s '%.256s' is not a number", ElementText(elm).c_str(), name, text);
+    }
+    value = ToFloat(d);
+    return true;
+}
+
+bool nRpXmlParser::ReadInt(const TiXmlElement* elm, const char* name, int& value) const
+{
+    const char* text = elm->Attribute(name);
+    if (!text) return true;
+    if (!ParseInt(text, value))
+    {
+        return this->Fail("%s: %s '%.256s' is not a whole number", ElementText(elm).c_str(), name, text);
+    }
+    return true;
 }
 
 /*
@@ -150,6 +260,7 @@ bool nRpXmlParser::OpenXml()
             {
                 ok = this->Fail("the RenderPath element has no shaderpath");
             }
+            ok = ok && this->CheckElement(elmRenderPath, RenderPathAttributes);
         }
     }
     if (!ok)
@@ -211,6 +322,7 @@ bool nRpXmlParser::ParseXml()
  */
 bool nRpXmlParser::ParseRenderTarget(TiXmlElement* elm)
 {
+    if (!this->CheckElement(elm, RenderTargetAttributes)) return false;
     nRpRenderTarget rt;
     rt.SetName(GetString(elm, "name"));
     if (rt.GetName().IsEmpty()) return this->Fail("a RenderTarget has no name");
@@ -219,9 +331,17 @@ bool nRpXmlParser::ParseRenderTarget(TiXmlElement* elm)
     const nTexture2::Format format = nTexture2::StringToFormat(formatName);
     rt.SetFormat(format);
     if (nTexture2::NOFORMAT == format) return this->Fail("nTexture2::StringToFormat(): invalid string '%.256s'", formatName);
-    rt.SetRelSize(GetFloat(elm, "relSize", 1.0f));
-    rt.SetWidth(GetInt(elm, "width", 0));
-    rt.SetHeight(GetInt(elm, "height", 0));
+    float relSize = 1.0f;
+    int width = 0;
+    int height = 0;
+    if (!this->ReadFloat(elm, "relSize", relSize) || !this->ReadInt(elm, "width", width) ||
+        !this->ReadInt(elm, "height", height))
+    {
+        return false;
+    }
+    rt.SetRelSize(relSize);
+    rt.SetWidth(width);
+    rt.SetHeight(height);
     this->renderPath->AddRenderTarget(rt);
     return true;
 }
@@ -263,6 +383,7 @@ nTexture2* nRpXmlParser::LoadTexture(const char* fileName)
  */
 bool nRpXmlParser::ParseGlobalVariable(TiXmlElement* elm)
 {
+    if (!this->CheckElement(elm, GlobalAttributes)) return false;
     const char* varName = GetString(elm, "name");
     if (!*varName) return this->Fail("a global %s variable has no name", elm->Value());
     const int handle = nVariableServer::Instance()->GetVariableHandleByName(varName);
@@ -270,11 +391,15 @@ bool nRpXmlParser::ParseGlobalVariable(TiXmlElement* elm)
     nVariable var;
     if (0 == strcmp(type, "Float"))
     {
-        var = nVariable(handle, GetFloat(elm, "value", 0.0f));
+        float f = 0.0f;
+        if (!this->ReadFloat(elm, "value", f)) return false;
+        var = nVariable(handle, f);
     }
     else if (0 == strcmp(type, "Int"))
     {
-        var = nVariable(handle, GetInt(elm, "value", 0));
+        int i = 0;
+        if (!this->ReadInt(elm, "value", i)) return false;
+        var = nVariable(handle, i);
     }
     else if (0 == strcmp(type, "Float4"))
     {
@@ -307,6 +432,7 @@ bool nRpXmlParser::ParseGlobalVariable(TiXmlElement* elm)
  */
 bool nRpXmlParser::ParsePass(TiXmlElement* elm)
 {
+    if (!this->CheckElement(elm, PassAttributes)) return false;
     nRpPass pass;
     pass.SetName(GetString(elm, "name"));
     pass.SetShaderPath(GetString(elm, "shader"));
@@ -321,7 +447,7 @@ bool nRpXmlParser::ParsePass(TiXmlElement* elm)
         bool blank = true;
         for (const char* p = clearColor; *p; p++)
         {
-            if (!strchr(" \t\r\n", *p)) blank = false;
+            if (!strchr(Blanks, *p)) blank = false;
         }
         if (!blank && !ParseFloat4(clearColor, c))
         {
@@ -333,12 +459,16 @@ bool nRpXmlParser::ParsePass(TiXmlElement* elm)
     if (elm->Attribute("clearDepth"))
     {
         clearFlags |= nGfxServer2::DepthBuffer;
-        pass.SetClearDepth(GetFloat(elm, "clearDepth", 1.0f));
+        float depth = 1.0f;
+        if (!this->ReadFloat(elm, "clearDepth", depth)) return false;
+        pass.SetClearDepth(depth);
     }
     if (elm->Attribute("clearStencil"))
     {
         clearFlags |= nGfxServer2::StencilBuffer;
-        pass.SetClearStencil(GetInt(elm, "clearStencil", 0));
+        int stencil = 0;
+        if (!this->ReadInt(elm, "clearStencil", stencil)) return false;
+        pass.SetClearStencil(stencil);
     }
     pass.SetClearFlags(clearFlags);
     pass.SetDrawQuad(GetBool(elm, "drawQuad", false));
@@ -378,6 +508,7 @@ bool nRpXmlParser::ParsePass(TiXmlElement* elm)
  */
 bool nRpXmlParser::ParseShaderState(TiXmlElement* elm, nRpPass& pass)
 {
+    if (!this->CheckElement(elm, StateAttributes)) return false;
     const char* value = elm->Attribute("value");
     const char* variable = elm->Attribute("variable");
     if (!value && !variable) return true;
@@ -407,8 +538,20 @@ bool nRpXmlParser::ParseShaderState(TiXmlElement* elm, nRpPass& pass)
     nShaderArg arg;
     switch (argType)
     {
-        case nShaderState::Float: arg = nShaderArg(GetFloat(elm, "value", 0.0f)); break;
-        case nShaderState::Int: arg = nShaderArg(GetInt(elm, "value", 0)); break;
+        case nShaderState::Float:
+        {
+            float f = 0.0f;
+            if (!this->ReadFloat(elm, "value", f)) return false;
+            arg = nShaderArg(f);
+            break;
+        }
+        case nShaderState::Int:
+        {
+            int i = 0;
+            if (!this->ReadInt(elm, "value", i)) return false;
+            arg = nShaderArg(i);
+            break;
+        }
         case nShaderState::Float4:
         {
             nFloat4 f4 = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -446,6 +589,7 @@ bool nRpXmlParser::ParseShaderState(TiXmlElement* elm, nRpPass& pass)
  */
 bool nRpXmlParser::ParsePhase(TiXmlElement* elm, nRpPass& pass)
 {
+    if (!this->CheckElement(elm, PhaseAttributes)) return false;
     nRpPhase phase;
     phase.SetName(GetString(elm, "name"));
     phase.SetShaderPath(GetString(elm, "shader"));
@@ -471,6 +615,7 @@ bool nRpXmlParser::ParsePhase(TiXmlElement* elm, nRpPass& pass)
     for (TiXmlElement* child = elm->FirstChildElement("Sequence"); child;
          child = child->NextSiblingElement("Sequence"))
     {
+        if (!this->CheckElement(child, SequenceAttributes)) return false;
         nRpSequence seq;
         seq.SetShaderPath(GetString(child, "shader"));
         if (seq.GetShaderPath().IsEmpty())

@@ -10,8 +10,12 @@
     phases and sequences into the render path. The file comes from
     outside: every fault in it (a missing or unknown word, a bad number
     list, a texture that does not load) fails the open with a message
-    naming the file.
+    naming the file. Elements the format does not know are skipped; an
+    attribute it does not know for an element, text or markup among the
+    elements and a number with anything beside it are faults.
 */
+#include <span>
+
 class nRenderPath2;
 class nRpPass;
 class nRpPhase;
@@ -45,6 +49,11 @@ private:
     bool ParseShaderState(TiXmlElement* elm, nRpPass& pass);
     bool ParsePhase(TiXmlElement* elm, nRpPass& pass);
     nTexture2* LoadTexture(const char* fileName);
+    /// false with a message for an attribute the element may not carry, or text or markup in it that is no element
+    bool CheckElement(const TiXmlElement* elm, std::span<const char* const> known) const;
+    /// the attribute's number into value, which a missing attribute leaves alone; false with a message for no number
+    bool ReadFloat(const TiXmlElement* elm, const char* name, float& value) const;
+    bool ReadInt(const TiXmlElement* elm, const char* name, int& value) const;
     /// log a fault of the file with its name; false
     bool Fail(const char* fmt, ...) const;
 

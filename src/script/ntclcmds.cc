@@ -212,10 +212,12 @@ nTclServer* Server(ClientData clientData)
  * PutsCmd --
  *     puts ?words? text: prints the last word through the kernel's log,
  *     with a line end unless a word before it is "-nonewline".
- * Results: TCL_OK; the printed word as the result.
+ * Results: TCL_OK and an empty result, as Tcl's own puts: the consoles
+ *     log a line's result after running it, and the printed word would
+ *     show twice.
  * Side effects: output.
  */
-int PutsCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+int PutsCmd(ClientData, Tcl_Interp*, int objc, Tcl_Obj* const objv[])
 {
     if (objc < 2) return TCL_OK;
     bool newline = true;
@@ -224,7 +226,6 @@ int PutsCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
         if (strcmp(Tcl_GetString(objv[i]), "-nonewline") == 0) newline = false;
     }
     nKernelServer::Instance()->Print(newline ? "%s\n" : "%s", Tcl_GetString(objv[objc - 1]));
-    Tcl_SetObjResult(interp, objv[objc - 1]);
     return TCL_OK;
 }
 

@@ -232,6 +232,37 @@ TEST_F(ConsoleTest, RenderDrawsTheLogTailAndTheEditLine)
     EXPECT_EQ(Texts(gfx).front(), "AddText line 0\n");
 }
 
+// What a line prints and what it returns both reach the log: puts prints,
+// so its text must come back only once.
+TEST_F(ConsoleTest, EnteredLinesShowTheirOutputAndResultOnce)
+{
+    RecordingGfxServer* gfx = this->NewGfx(320, 160);
+    const struct
+    {
+        const char* line;
+        std::vector<std::string> shown;  // the newest rows above the edit line
+    } cases[] = {
+        {"puts hello", {"AddText /> puts hello\n", "AddText hello\n"}},
+        {"set x 42", {"AddText /> set x 42\n", "AddText 42\n"}},
+        {"puts [set y 7]", {"AddText /> puts [set y 7]\n", "AddText 7\n"}},
+        // the text stays the log's open line
+        {"puts -nonewline hello", {"AddText /> puts -nonewline hello\n", "AddText hello\n"}},
+    };
+    for (const auto& c : cases)
+    {
+        Type(c.line);
+        Press(Return);
+        gfx->calls.clear();
+        this->con->Render();
+        std::vector<std::string> expected = c.shown;
+        expected.push_back("AddText /> |");
+        const std::vector<std::string> texts = Texts(gfx);
+        ASSERT_GE(texts.size(), expected.size()) << c.line;
+        EXPECT_EQ(std::vector<std::string>(texts.end() - std::ptrdiff_t(expected.size()), texts.end()), expected)
+            << c.line;
+    }
+}
+
 TEST_F(ConsoleTest, ScrollingForwardStopsAtTheNewestLine)
 {
     RecordingGfxServer* gfx = this->NewGfx(320, 128);

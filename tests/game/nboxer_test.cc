@@ -5,14 +5,19 @@
 //------------------------------------------------------------------------------
 #include "matchfixture.h"
 
+#include "game/nai.h"
 #include "game/ngamemath.h"
+#include "game/nplayer.h"
 #include "game/ntimerserver.h"
 #include "gfx2/ngfxserver2.h"
 #include "kernel/nenv.h"
 #include "kernel/nkernelserver.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -677,14 +682,76 @@ TEST_F(BoxerTest, AimFollowsTheTargetByAccuracyDuringAMove)
     EXPECT_TRUE(fist->GetTarget().isequal(aim + vector3(2.0f, 0.0f, 0.0f), 1e-5f));
 }
 
+/// what the match shows of a boxer: health, energy, where it and its fists are
+std::string Shown(nBoxer* b)
+{
+    const vector3 at = b->GetTransform().gettranslation();
+    char text[256];
+    snprintf(text, sizeof(text), "health %.4f energy %.4f combo %.2f at %.4f %.4f %.4f", b->GetHealth(), b->GetEnergy(),
+             b->GetComboMultiplier(), at.x, at.y, at.z);
+    std::string shown = text;
+    for (nFist2* fist : {b->GetLeftFist(), b->GetRightFist()})
+    {
+        const vector3 f = fist->GetTransform().gettranslation();
+        snprintf(text, sizeof(text), "; fist %d at %.4f %.4f %.4f", fist->GetState(), f.x, f.y, f.z);
+        shown += text;
+    }
+    return shown;
+}
+
+// Scripts and the command sweep make objects of every class. Boxers and
+// fists made beside a running match (the player's and the AI's classes
+// too), kept through its frames and released, leave it as it would have
+// gone without them: no player or opponent of the match's, the same
+// blows, the same objects.
 TEST_F(BoxerTest, BoxersMadeOutsideAMatchAreHarmless)
 {
-    // the command sweep and scripts make objects of every class
-    nRoot* loose = static_cast<nRoot*>(this->ks->New("nboxer", "/loose"));
-    nRoot* fist = static_cast<nRoot*>(this->ks->New("nfist2", "/loosefist"));
-    loose->Release();
-    fist->Release();
-    this->Frames(200, 0.01f);
+    const auto fight = [this](bool withLoose) {
+        this->game->Restart();
+        this->PastStart();
+        n_srand(7);
+        std::vector<nRoot*> loose;
+        if (withLoose)
+        {
+            for (const char* cls : {"nboxer", "nfist2", "nplayer", "nai"})
+            {
+                loose.push_back(static_cast<nRoot*>(this->ks->New(cls, (std::string("/loose/") + cls).c_str())));
+            }
+        }
+        EXPECT_FALSE(nPlayer::HasInstance());
+        EXPECT_FALSE(nAI::HasInstance());
+        std::vector<std::string> shown;
+        for (int frame = 0; frame < 300; frame++)
+        {
+            nBoxer* b = this->Player();
+            nBoxer* o = this->Opponent();
+            b->SetMoveDirection(o->GetTransform().gettranslation() - b->GetTransform().gettranslation());
+            b->SetFistTargets(o->GetTransform().gettranslation());
+            b->Punch(o, frame % 3);
+            this->Frame(0.01f);
+            b->CheckHits(o);
+            o->CheckHits(b);
+            if (frame == 150)
+            {
+                for (nRoot* obj : loose) obj->Release();
+                loose.clear();
+            }
+            if (frame % 50 == 49) shown.push_back(Shown(b) + " | " + Shown(o));
+        }
+        // the match's objects by class (their names count every object ever made)
+        for (nRoot* obj = this->ks->Lookup("/usr/scene")->GetHead(); obj; obj = obj->GetSucc())
+        {
+            shown.push_back(obj->GetClass()->GetName());
+        }
+        return shown;
+    };
+    const std::vector<std::string> without = fight(false);
+    // the fight is one: the opponent was hit
+    ASSERT_FALSE(without.empty());
+    EXPECT_NE(without.front(), without[without.size() / 2]);
+    EXPECT_EQ(fight(true), without);
+    EXPECT_FALSE(nPlayer::HasInstance());
+    EXPECT_FALSE(nAI::HasInstance());
 }
 
 //--- the limbs' joint matrix ----------------------------------------------------

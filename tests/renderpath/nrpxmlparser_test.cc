@@ -5,7 +5,11 @@
 //------------------------------------------------------------------------------
 #include "rpfixture.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -70,7 +74,7 @@ TEST_F(RenderPathTest, ClearAttributes)
         {R"(clearColor="")", 1, vector4(0, 0, 0, 1), 1.0f, 0},          // empty: the default colour
         {R"(clearColor="1 2 3 4 5")", 1, vector4(1, 2, 3, 4), 1.0f, 0}, // the first four count
         {R"(clearDepth="0.25")", 2, vector4(0, 0, 0, 1), 0.25f, 0},
-        {R"(clearDepth="deep")", 2, vector4(0, 0, 0, 1), 1.0f, 0},      // unparsable: the default
+        {R"(clearDepth=" 0.5 ")", 2, vector4(0, 0, 0, 1), 0.5f, 0},     // blanks around a number
         {R"(clearStencil="7" clearDepth="0")", 6, vector4(0, 0, 0, 1), 0.0f, 7},
     };
     for (const auto& c : cases)
@@ -206,6 +210,28 @@ TEST_F(RenderPathTest, BadFilesFailAtOpenNamingTheFile)
          "uses the undeclared render target"},
         {"long unknown word", PassFile("", R"(<Float name=")" + longName + R"(" value="1"/>)"),
          "unknown shader parameter"},
+        {"word for a number", PassFile(R"(clearDepth="deep")"), "Pass 'p': clearDepth 'deep' is not a number"},
+        {"number cut by a stray character", R"(<RenderPath name="n" shaderpath="s"><Float name="f" value="0<5"/></RenderPath>)",
+         "Float 'f': value '0<5' is not a number"},
+        {"two numbers for one", PassFile("", R"(<Float name="Time" value="1 2"/>)"), "value '1 2' is not a number"},
+        {"fraction for a whole number", R"(<RenderPath name="n" shaderpath="s"><RenderTarget name="r" format="A8" width="6.5"/></RenderPath>)",
+         "RenderTarget 'r': width '6.5' is not a whole number"},
+        {"whole number out of range", PassFile(R"(clearStencil="99999999999")"), "clearStencil '99999999999' is not a whole number"},
+        {"no number at all", PassFile(R"(clearDepth="")"), "clearDepth '' is not a number"},
+        {"not a finite number", PassFile(R"(clearDepth="nan")"), "clearDepth 'nan' is not a number"},
+        {"word among four numbers", PassFile(R"(clearColor="0 < 0 1")"), "clearColor '0 < 0 1' is not four numbers"},
+        {"word after four numbers", PassFile("", R"(<Float4 name="MatAmbient" value="1 2 3 4 x"/>)"),
+         "'1 2 3 4 x' is not four numbers"},
+        {"unknown attribute", R"(<RenderPath name="n" shaderpath="s"><RenderTarget name="r" format="A8" widht="64"/></RenderPath>)",
+         "RenderTarget 'r': unknown attribute 'widht'"},
+        {"unknown attribute of the root", R"(<RenderPath name="n" shaderPath="s" shaderpath="s"/>)",
+         "RenderPath 'n': unknown attribute 'shaderPath'"},
+        {"unknown attribute of a sequence", PassFile("", R"(<Phase shader="a" fourcc="colr" sort="None"><Sequence shadr="b"/></Phase>)"),
+         "Sequence: unknown attribute 'shadr'"},
+        {"stray '<' hiding an element", R"(<RenderPath name="n" shaderpath="s">)" "\n" R"(<<Int name="i" value="3"/></RenderPath>)",
+         "RenderPath 'n': '<<Int name=\"i\" value=\"3\"/' is no element"},
+        {"stray text hiding an element", R"(<RenderPath name="n" shaderpath="s"> "Int name="i" value="3"/></RenderPath>)",
+         "RenderPath 'n': stray text '\"Int name=\"i\" value=\"3\"/>'"},
         {"lead byte at the end", std::string(R"(<RenderPath name="n" shaderpath="s">)") + "\xF4", "Error"},
         {"elements nested 60000 deep", R"(<RenderPath name="n" shaderpath="s">)" + deep,
          "nests elements deeper than 256 levels"},
@@ -257,19 +283,310 @@ TEST_F(RenderPathTest, TruncatedFilesFailCleanly)
     EXPECT_LE(opened, 3);
 }
 
-// The same file corrupted one byte at a time.
+namespace
+{
+
+/// what a byte of a render-path file belongs to
+struct Place
+{
+    enum Kind
+    {
+        Declaration,    // the XML declaration, which nothing reads
+        Between,        // the blanks between elements
+        Markup,         // '<', '>', '/', '=', quotes and blanks inside a tag
+        ElementName,
+        AttributeName,
+        Value,
+    } kind = Between;
+    std::string element;
+    std::string attribute;
+    /// the tag of an element with no children and no end tag, [begin, end); empty otherwise
+    size_t tagBegin = 0;
+    size_t tagEnd = 0;
+};
+
+bool NameChar(char c)
+{
+    return isalnum(uchar(c)) != 0;
+}
+
+/// what each byte of a file of plain tags and quoted values belongs to
+std::vector<Place> Places(const std::string& text)
+{
+    std::vector<Place> places(text.size());
+    size_t i = 0;
+    while (i < text.size())
+    {
+        if (0 == text.compare(i, 2, "<?"))
+        {
+            const size_t end = text.find("?>", i) + 2;
+            for (; i < end; i++) places[i].kind = Place::Declaration;
+            continue;
+        }
+        if (text[i] != '<')
+        {
+            i++;
+            continue;
+        }
+        const size_t tagBegin = i;
+        const size_t tagEnd = text.find('>', i) + 1;
+        const bool childless = text[tagEnd - 2] == '/';
+        Place place;
+        place.kind = Place::Markup;
+        places[i++] = place;
+        if (text[i] == '/') places[i++] = place;
+        const size_t nameBegin = i;
+        while (NameChar(text[i])) i++;
+        place.element = text.substr(nameBegin, i - nameBegin);
+        place.kind = Place::ElementName;
+        if (childless)
+        {
+            place.tagBegin = tagBegin;
+            place.tagEnd = tagEnd;
+        }
+        for (size_t k = nameBegin; k < i; k++) places[k] = place;
+        place.tagBegin = place.tagEnd = 0;
+        while (i < tagEnd)
+        {
+            if (NameChar(text[i]))
+            {
+                const size_t attrBegin = i;
+                while (NameChar(text[i])) i++;
+                place.attribute = text.substr(attrBegin, i - attrBegin);
+                place.kind = Place::AttributeName;
+                for (size_t k = attrBegin; k < i; k++) places[k] = place;
+                continue;
+            }
+            place.kind = Place::Markup;
+            places[i] = place;
+            if (text[i++] != '"') continue;
+            place.kind = Place::Value;
+            for (; text[i] != '"'; i++) places[i] = place;
+            place.kind = Place::Markup;
+            places[i++] = place;
+        }
+    }
+    return places;
+}
+
+/// how many numbers an attribute holds, 0 for text
+size_t NumbersIn(const Place& place)
+{
+    if (place.attribute == "clearColor") return 4;
+    if (place.attribute == "relSize" || place.attribute == "width" || place.attribute == "height" ||
+        place.attribute == "clearDepth" || place.attribute == "clearStencil")
+    {
+        return 1;
+    }
+    if (place.attribute != "value") return 0;
+    if (place.element == "Float4") return 4;
+    return (place.element == "Float" || place.element == "Int") ? 1 : 0;
+}
+
+/// whether the text is count numbers between blanks (four or more where four are wanted)
+bool ReadsAsNumbers(const std::string& text, size_t count)
+{
+    std::istringstream in(text);
+    std::string word;
+    size_t n = 0;
+    while (in >> word)
+    {
+        char* end = nullptr;
+        strtod(word.c_str(), &end);
+        if (end == word.c_str() || *end) return false;
+        n++;
+    }
+    return (count == 1) ? (n == 1) : (n >= count);
+}
+
+std::string Text(const nString& s)
+{
+    return s.IsEmpty() ? std::string() : std::string(s.Get());
+}
+
+std::string ArgText(const nShaderArg& arg)
+{
+    std::ostringstream out;
+    switch (arg.GetType())
+    {
+        case nShaderState::Int: out << arg.GetInt(); break;
+        case nShaderState::Float: out << arg.GetFloat(); break;
+        case nShaderState::Float4:
+        {
+            const nFloat4 f = arg.GetFloat4();
+            out << f.x << ' ' << f.y << ' ' << f.z << ' ' << f.w;
+            break;
+        }
+        case nShaderState::Texture: out << (arg.GetTexture() ? Text(arg.GetTexture()->GetFilename()) : "-"); break;
+        default: out << "?"; break;
+    }
+    return out.str();
+}
+
+/// one line for each target, global, pass, shader state, binding, phase and sequence of an open render path
+std::vector<std::string> Describe(const nRenderPath2& rp)
+{
+    std::vector<std::string> lines;
+    lines.push_back("path " + Text(rp.GetName()) + " " + Text(rp.GetShaderPath()));
+    for (int i = 0; i < rp.GetNumRenderTargets(); i++)
+    {
+        const nRpRenderTarget& rt = rp.GetRenderTarget(i);
+        std::ostringstream out;
+        out << "target " << Text(rt.GetName()) << " " << rt.GetFormat() << " " << rt.GetRelSize() << " "
+            << rt.GetWidth() << "x" << rt.GetHeight();
+        lines.push_back(out.str());
+    }
+    nVariableServer* vs = nVariableServer::Instance();
+    for (int i = 0; i < rp.GetNumVariableHandles(); i++)
+    {
+        const int h = rp.GetVariableHandleAt(i);
+        const nVariable* var = vs->GetGlobalVariableContext().GetVariable(h);
+        std::ostringstream out;
+        out << "global " << vs->GetVariableName(h) << " ";
+        switch (var->GetType())
+        {
+            case nVariable::Int: out << var->GetInt(); break;
+            case nVariable::Float: out << var->GetFloat(); break;
+            case nVariable::Vector4:
+            {
+                const vector4& v = var->GetVector4();
+                out << v.x << ' ' << v.y << ' ' << v.z << ' ' << v.w;
+                break;
+            }
+            case nVariable::Object: out << Text(static_cast<nTexture2*>(var->GetObj())->GetFilename()); break;
+            default: out << "?"; break;
+        }
+        lines.push_back(out.str());
+    }
+    for (int p = 0; p < rp.GetNumPasses(); p++)
+    {
+        const nRpPass& pass = rp.GetPass(p);
+        const vector4& c = pass.GetClearColor();
+        std::ostringstream out;
+        out << "pass " << Text(pass.GetName()) << " " << Text(pass.GetShaderPath()) << " "
+            << Text(pass.GetRenderTargetName()) << " " << Text(pass.GetTechnique()) << " clear "
+            << pass.GetClearFlags() << " " << c.x << ' ' << c.y << ' ' << c.z << ' ' << c.w << " "
+            << pass.GetClearDepth() << " " << pass.GetClearStencil() << " " << pass.GetDrawQuad()
+            << pass.GetDrawShadowVolumes() << pass.GetDrawGui() << pass.GetShadowEnabledCondition();
+        lines.push_back(out.str());
+        const nShaderParams& params = pass.GetShaderParams();
+        for (int i = 0; i < params.GetNumValidParams(); i++)
+        {
+            lines.push_back(std::string("state ") + nShaderState::ParamToString(params.GetParamByIndex(i)) + " " +
+                            ArgText(params.GetArgByIndex(i)));
+        }
+        const nVariableContext& bindings = pass.GetVariableBindings();
+        for (int i = 0; i < bindings.GetNumVariables(); i++)
+        {
+            const nVariable& b = bindings.GetVariableAt(i);
+            lines.push_back(std::string("binding ") + vs->GetVariableName(b.GetHandle()) + " " +
+                            std::to_string(b.GetInt()));
+        }
+        for (int i = 0; i < pass.GetNumPhases(); i++)
+        {
+            const nRpPhase& phase = pass.GetPhase(i);
+            std::ostringstream ph;
+            ph << "phase " << Text(phase.GetName()) << " " << Text(phase.GetShaderPath()) << " "
+               << Text(phase.GetTechnique()) << " " << phase.GetFourCC() << " " << phase.GetSortingOrder() << " "
+               << phase.GetLightsEnabled();
+            lines.push_back(ph.str());
+            for (int k = 0; k < phase.GetNumSequences(); k++)
+            {
+                lines.push_back("sequence " + Text(phase.GetSequence(k).GetShaderPath()));
+            }
+        }
+    }
+    return lines;
+}
+
+/// how many lines differ between two descriptions of the same length
+int Differences(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    int n = 0;
+    for (size_t i = 0; i < a.size(); i++) n += (a[i] != b[i]) ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+// The same file corrupted one byte at a time. Whatever breaks its markup,
+// an attribute's name or a number is refused with a message naming the
+// file, and nothing of it is kept. What still opens is a file the format
+// reads as it stands: a changed declaration or text between elements
+// changes nothing; an element whose name no longer means anything is
+// skipped, and the path is the file's without it; a changed word in a
+// value (a name, a file, a fourcc, a flag) changes that one thing.
 TEST_F(RenderPathTest, CorruptedFilesFailCleanly)
 {
     const std::string full = ValidFile;
+    ASSERT_TRUE(this->OpenText(full)) << this->log.text;
+    const std::vector<std::string> whole = Describe(*this->rp);
+    this->rp->Close();
+    const std::vector<Place> places = Places(full);
     const char replacements[] = {'\0', '<', '"', '\xff', ' '};
+    int opened = 0;
+    int refused = 0;
     for (size_t pos = 0; pos < full.size(); pos += 3)
     {
+        const Place& place = places[pos];
         for (char r : replacements)
         {
+            if (full[pos] == r) continue;
             std::string text = full;
             text[pos] = r;
-            if (this->OpenText(text)) this->rp->Close();
+            const std::string what = "'" + std::string(1, full[pos]) + "' at " + std::to_string(pos) + " (" +
+                                     place.element + " " + place.attribute + ") made " +
+                                     std::to_string(int(uchar(r)));
+            this->log.text.clear();
+            if (!this->OpenText(text))
+            {
+                refused++;
+                EXPECT_FALSE(this->rp->IsOpen()) << what;
+                EXPECT_EQ(this->rp->GetNumPasses(), 0) << what;
+                EXPECT_EQ(this->rp->GetNumRenderTargets(), 0) << what;
+                EXPECT_NE(this->log.text.find(this->dir + "/renderpath.xml"), std::string::npos) << what;
+                continue;
+            }
+            opened++;
+            const std::vector<std::string> got = Describe(*this->rp);
+            this->rp->Close();
+            switch (place.kind)
+            {
+                case Place::Declaration:
+                case Place::Between:
+                    EXPECT_EQ(got, whole) << what;
+                    break;
+                case Place::ElementName:
+                {
+                    ASSERT_LT(place.tagBegin, place.tagEnd) << what << ": an element with an end tag opened";
+                    std::string without = full;
+                    without.erase(place.tagBegin, place.tagEnd - place.tagBegin);
+                    ASSERT_TRUE(this->OpenText(without)) << what;
+                    EXPECT_EQ(got, Describe(*this->rp)) << what;
+                    this->rp->Close();
+                    break;
+                }
+                case Place::Value:
+                {
+                    const size_t numbers = NumbersIn(place);
+                    if (numbers > 0)
+                    {
+                        size_t begin = pos;
+                        while (places[begin - 1].kind == Place::Value) begin--;
+                        const std::string value = text.substr(begin, full.find('"', begin) - begin);
+                        EXPECT_TRUE(r != '"' && ReadsAsNumbers(value, numbers)) << what << ": '" << value << "'";
+                    }
+                    ASSERT_EQ(got.size(), whole.size()) << what;
+                    EXPECT_LE(Differences(got, whole), 1) << what;
+                    break;
+                }
+                default:
+                    ADD_FAILURE() << what << " opened";
+                    break;
+            }
         }
     }
-    SUCCEED();
+    // both outcomes were met
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(refused, 0);
 }

@@ -336,23 +336,24 @@ TEST_F(TclCmdsTest, SetNameRefusesNamesNoPathReaches)
     EXPECT_EQ(Ok("/p.getchildren"), "/p/b /p/b");
 }
 
+// puts returns nothing: whoever logs a line's result would show its text twice
 TEST_F(TclCmdsTest, PutsPrintsTheLastWord)
 {
     struct Case
     {
         const char* script;
         const char* printed;
-        const char* result;
     } cases[] = {
-        {"puts hello", "hello\n", "hello"},
-        {"puts -nonewline a b", "b", "b"},
-        {"puts stdout {100% %s %d}", "100% %s %d\n", "100% %s %d"},
-        {"puts", "", ""},
-        {"puts -nonewline", "-nonewline\n", "-nonewline"},
+        {"puts hello", "hello\n"},
+        {"puts -nonewline a b", "b"},
+        {"puts stdout {100% %s %d}", "100% %s %d\n"},
+        {"puts", ""},
+        {"puts -nonewline", "-nonewline\n"},
+        {"set x 1; puts hello", "hello\n"},
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(Ok(c.script), c.result) << c.script;
+        EXPECT_EQ(Ok(c.script), "") << c.script;
         EXPECT_EQ(TakeLog(), c.printed) << c.script;
     }
 }
