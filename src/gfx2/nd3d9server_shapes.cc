@@ -1,7 +1,9 @@
 //------------------------------------------------------------------------------
 //  nd3d9server_shapes.cc -- the five debug shape meshes of nD3D9Server,
 //  built here as coord-and-normal meshes around the origin: a unit box, a
-//  cylinder of radius 1 and length 1 along z, a sphere of radius 1
+//  cylinder of radius 1 and length 1 along z, a sphere of radius 1, a torus
+//  around z (tube radius 1 on a ring of radius 0.5) and a small teapot with
+//  its spout towards +x
 //------------------------------------------------------------------------------
 #include "gfx2/nd3d9server.h"
 #include "gfx2/nmesh2.h"
@@ -105,25 +107,21 @@ struct ShapeBuilder
         }
     }
 
-    /// a torus around the y axis, or a part of it (sweep < 1) turned about x
-    void Torus(float major, float minor, float sweep, float cx, float cy, bool upright)
+    /// a torus around the z axis: a tube of radius 'tube' whose centre
+    /// runs on a circle of radius 'ring' in the xy plane, centred on cx, cy;
+    /// 'sides' segments across the tube, 'rings' around the axis, of which
+    /// only the part 'sweep' (up to 1, the whole torus) is made
+    void Torus(float ring, float tube, int sides, int rings, float sweep, float cx, float cy)
     {
-        this->Grid(12, 24, [=](float u, float v, float* p, float* n) {
+        this->Grid(sides, rings, [=](float u, float v, float* p, float* n) {
             const float a = u * 2.0f * Pi * sweep, b = v * 2.0f * Pi;
-            float nx = std::cos(b) * std::cos(a), ny = std::sin(b), nz = std::cos(b) * std::sin(a);
-            float px = (major + minor * std::cos(b)) * std::cos(a), py = minor * std::sin(b),
-                  pz = (major + minor * std::cos(b)) * std::sin(a);
-            if (upright)
-            {
-                std::swap(py, pz);
-                std::swap(ny, nz);
-            }
-            p[0] = cx + px;
-            p[1] = cy + py;
-            p[2] = pz;
-            n[0] = nx;
-            n[1] = ny;
-            n[2] = nz;
+            n[0] = std::cos(b) * std::cos(a);
+            n[1] = std::cos(b) * std::sin(a);
+            n[2] = std::sin(b);
+            const float r = ring + tube * std::cos(b);
+            p[0] = cx + r * std::cos(a);
+            p[1] = cy + r * std::sin(a);
+            p[2] = tube * n[2];
         });
     }
 
@@ -161,12 +159,14 @@ void nD3D9Server::CreateShapeMeshes()
     shapes[Box].Box();
     shapes[Cylinder].Cylinder(1.0f, -0.5f, 0.5f);
     shapes[Sphere].Sphere(0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
-    shapes[Torus].Torus(0.35f, 0.15f, 1.0f, 0.0f, 0.0f, false);
+    // a tube of radius 1 around a circle of radius 0.5: the tube crosses the
+    // axis, and the torus reaches 1.5 from it and 1 along it
+    shapes[Torus].Torus(0.5f, 1.0f, 18, 12, 1.0f, 0.0f, 0.0f);
     // a teapot of simple parts: body, lid knob, handle and spout
     shapes[Teapot].Sphere(0.0f, 0.0f, 0.0f, 0.5f, 0.35f, 0.5f);
     shapes[Teapot].Sphere(0.0f, 0.38f, 0.0f, 0.08f, 0.06f, 0.08f);
-    shapes[Teapot].Torus(0.18f, 0.04f, 1.0f, -0.5f, 0.05f, true);
-    shapes[Teapot].Torus(0.3f, 0.05f, 0.25f, 0.4f, -0.25f, true);
+    shapes[Teapot].Torus(0.18f, 0.04f, 12, 24, 1.0f, -0.5f, 0.05f);
+    shapes[Teapot].Torus(0.3f, 0.05f, 12, 24, 0.25f, 0.4f, -0.25f);
     static const char* const names[5] = {"shape_box", "shape_cylinder", "shape_sphere", "shape_torus",
                                          "shape_teapot"};
     for (int i = 0; i < 5; i++)

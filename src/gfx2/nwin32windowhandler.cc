@@ -397,11 +397,22 @@ void nWin32WindowHandler::HandleText(const char* text)
     }
 }
 
+/*
+ * HandleMouseButton --
+ *     Side effects: a button_down or button_up event with the button
+ *     number and position; buttons beyond the middle one make none. Inside
+ *     a parent window a click takes the keyboard focus, which no window
+ *     manager hands a child window.
+ */
 void nWin32WindowHandler::HandleMouseButton(const nPlatformWindowEvent& event)
 {
     if (event.button < 0)
     {
         return;
+    }
+    if (this->parentHwnd)
+    {
+        this->window.TakeFocus();
     }
     const bool down = (nPlatformWindowEvent::ButtonDown == event.kind);
     nInputEvent* e = this->NewInputEvent(down ? N_INPUT_BUTTON_DOWN : N_INPUT_BUTTON_UP, N_INPUT_MOUSE0, event.button);

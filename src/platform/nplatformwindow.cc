@@ -365,6 +365,30 @@ bool nPlatformWindow::EmbedIn(unsigned long parent, int& parentW, int& parentH, 
 }
 
 /*
+ * TakeFocus --
+ *     Side effects: the window gets the keyboard focus: on X11 directly,
+ *     reverting to the parent when the window is unmapped or destroyed (an
+ *     embedding program gets its keys back), elsewhere through SDL. A
+ *     window X cannot focus (not viewable) keeps things as they are.
+ */
+void nPlatformWindow::TakeFocus()
+{
+    ::Window own = 0;
+    Display* dpy = X11Display(this->window, &own);
+    if (dpy)
+    {
+        CheckedXCall(dpy, [&] {
+            XSetInputFocus(dpy, own, RevertToParent, CurrentTime);
+            return true;
+        });
+    }
+    else if (this->window)
+    {
+        SDL_SetWindowInputFocus(this->window);
+    }
+}
+
+/*
  * SetIcon --
  *     Side effects: the window system shows the pixels as the window's
  *     icon; nothing while closed or for an empty image.

@@ -66,6 +66,13 @@ public:
         Show then places the window inside the parent.
     */
     bool EmbedIn(unsigned long parent, int& parentW, int& parentH, std::string& error);
+    /**
+        Give the window the keyboard focus. A window inside another
+        program's gets it only when asked (no window manager hands it
+        over); on X11 the focus goes back to the parent when the window
+        goes. Nothing while the window is closed or not shown.
+    */
+    void TakeFocus();
     /// the icon the window system shows for the window, from rows of RGBA pixels (row 0 at the top)
     void SetIcon(const unsigned char* rgba, int w, int h);
     /// true while the window is open and not hidden

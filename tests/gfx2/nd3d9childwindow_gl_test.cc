@@ -2,7 +2,8 @@
 //  The render window inside a window of another program: under Xvfb the
 //  test makes an X11 window, names it in "/sys/env/parent_hwnd" and finds
 //  the render window inside it, sized to its client area, carrying the
-//  icon the display mode names. On other drivers the tests are skipped.
+//  icon the display mode names, and taking the keyboard focus from the
+//  parent when clicked. On other drivers the tests are skipped.
 //------------------------------------------------------------------------------
 #include "windowfixture.h"
 
@@ -15,7 +16,10 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -73,6 +77,46 @@ protected:
         SDL_VERSION(&info.version);
         SDL_Window* w = SDL_GetWindowFromID((Uint32)this->gfx->GetWindowHandler().GetHwnd());
         return (w && SDL_GetWindowWMInfo(w, &info)) ? info.info.x11.window : 0;
+    }
+
+    /// the window with the keyboard focus
+    Window Focus() const
+    {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(this->dpy, &focus, &revert);
+        return focus;
+    }
+
+    /// an X event of a key or button as the server would make it for 'w',
+    /// at x, y in it
+    XEvent InputEvent(int type, Window w, int x, int y) const
+    {
+        XEvent e;
+        std::memset(&e, 0, sizeof(e));
+        e.xkey.type = type;
+        e.xkey.display = this->dpy;
+        e.xkey.window = w;
+        e.xkey.root = DefaultRootWindow(this->dpy);
+        e.xkey.x = x;
+        e.xkey.y = y;
+        e.xkey.same_screen = True;
+        return e;
+    }
+
+    /// pump the render window until the input server holds an event like
+    /// 'wanted' (true) or a generous while has gone by (false)
+    bool PumpUntil(const SeenEvent& wanted)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            EXPECT_TRUE(this->gfx->Trigger());
+            const std::vector<SeenEvent> seen = this->TakeEvents();
+            if (std::find(seen.begin(), seen.end(), wanted) != seen.end()) return true;
+            SDL_Delay(5);
+        }
+        return false;
     }
 
     Window ParentOf(Window w) const
@@ -150,4 +194,38 @@ TEST_F(ChildWindowTest, AParentThatIsNoWindowIsReportedAndTheWindowStaysTopLevel
     EXPECT_EQ(this->gfx->GetDisplayMode().GetWidth(), 64);
     EXPECT_NE(this->log.text.find("cannot open the window inside parent"), std::string::npos);
     EXPECT_NE(this->ParentOf(this->RenderWindow()), this->parent);
+}
+
+TEST_F(ChildWindowTest, AClickInTheRenderWindowTakesTheKeyboardFocusFromTheParent)
+{
+    this->SetParent((int)this->parent);
+    this->gfx->SetDisplayMode(nDisplayMode2("child", nDisplayMode2::Windowed, 10, 20, 100, 80, false));
+    ASSERT_TRUE(this->gfx->OpenDisplay());
+    ASSERT_STREQ(nPlatformWindow::GetVideoDriver(), "x11");
+    const Window w = this->RenderWindow();
+    ASSERT_NE(w, 0u);
+    // keys go to the focus window, or to the window under the pointer when
+    // that lies inside it: the pointer stays away from both windows
+    XWarpPointer(this->dpy, None, DefaultRootWindow(this->dpy), 0, 0, 0, 0, 1000, 900);
+    XSetInputFocus(this->dpy, this->parent, RevertToParent, CurrentTime);
+    XSync(this->dpy, False);
+    EXPECT_TRUE(this->gfx->Trigger());
+    this->TakeEvents();
+
+    // a left click in the render window
+    XEvent click = this->InputEvent(ButtonPress, w, 30, 40);
+    click.xbutton.button = Button1;
+    ASSERT_TRUE(XSendEvent(this->dpy, w, False, ButtonPressMask, &click));
+    XFlush(this->dpy);
+    ASSERT_TRUE(this->PumpUntil({N_INPUT_BUTTON_DOWN, N_INPUT_MOUSE0, 0}));
+    XSync(this->dpy, False);
+    EXPECT_EQ(this->Focus(), w);
+
+    // a key typed now: the server sends it wherever the focus is
+    XEvent key = this->InputEvent(KeyPress, w, 0, 0);
+    key.xkey.keycode = XKeysymToKeycode(this->dpy, XK_a);
+    ASSERT_NE(key.xkey.keycode, 0u);
+    ASSERT_TRUE(XSendEvent(this->dpy, InputFocus, False, KeyPressMask, &key));
+    XFlush(this->dpy);
+    EXPECT_TRUE(this->PumpUntil({N_INPUT_KEY_DOWN, N_INPUT_KEYBOARD0, 39})) << "the key did not reach the render window";
 }

@@ -393,6 +393,54 @@ TEST_F(GLRenderTest, TheDebugSphereHasRadiusOneAndTheCylinderRadiusOneAlongZ)
     }
 }
 
+TEST_F(GLRenderTest, TheDebugTorusLiesAroundZReachingOneAndAHalfFromItAndOneAlongIt)
+{
+    // clip space is model space: the torus at half size, flattened into the
+    // middle of the depth range, seen along z, then turned a quarter about
+    // x and seen along y with z up the screen (pixel x = (cx + 1) * 32,
+    // y = (1 - cy) * 24 for clip cx, cy)
+    this->gfx->SetTransform(nGfxServer2::View, matrix44());
+    this->gfx->SetTransform(nGfxServer2::Projection, matrix44());
+    struct Pixel
+    {
+        int x, y;
+        bool covered;
+    };
+    struct View
+    {
+        const char* what;
+        float turn;
+        Pixel pixels[5];
+    };
+    const View views[] = {
+        // a disc of radius 1.5: the tube (radius 1) crosses the axis
+        {"along z", 0.0f, {{32, 24, true}, {53, 24, true}, {32, 7, true}, {59, 24, false}, {51, 9, false}}},
+        // two circles of radius 1 around x = -0.5 and 0.5
+        {"along y", 1.5707964f, {{32, 24, true}, {52, 24, true}, {40, 13, true}, {59, 24, false}, {40, 9, false}}},
+    };
+    for (const View& view : views)
+    {
+        SCOPED_TRACE(view.what);
+        matrix44 model;
+        model.scale(vector3(0.5f, 0.5f, 0.5f));
+        model.rotate_x(view.turn);
+        model.scale(vector3(1.0f, 1.0f, 0.25f));
+        model.translate(vector3(0.0f, 0.0f, 0.5f));
+        ASSERT_TRUE(this->gfx->BeginScene());
+        this->gfx->Clear(nGfxServer2::AllBuffers, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0);
+        this->gfx->BeginShapes();
+        this->gfx->DrawShape(nGfxServer2::Torus, model, vector4(1.0f, 1.0f, 0.0f, 1.0f));
+        this->gfx->EndShapes();
+        this->gfx->EndScene();
+        this->gfx->PresentScene();
+        for (const Pixel& p : view.pixels)
+        {
+            SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+            this->ExpectPixel(p.x, p.y, p.covered ? 255 : 0, p.covered ? 255 : 0, 0);
+        }
+    }
+}
+
 TEST_F(GLRenderTest, FramesGoOnWhileALargeTextureAndAMeshLoadInTheBackgroundAndBothShowOnceLoaded)
 {
     // a 1024 x 1024 image of one colour and a quad over the whole target

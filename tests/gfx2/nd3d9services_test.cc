@@ -3,7 +3,7 @@
 //  device and recording window services: gamma ramps (also for gamma 0, negative and NaN), the cursor
 //  set by script, the display-mode tree, frame statistics, screenshots,
 //  the shared shader values transforms and lights set, instance streams
-//  replayed per instance, and mesh arrays.
+//  replayed per instance, mesh arrays, and the sizes of the shapes.
 //------------------------------------------------------------------------------
 #include "windowfixture.h"
 #include "opende/meshfiles.h"
@@ -15,6 +15,7 @@
 #include "gfx2/nd3d9server.h"
 #include "gfx2/nd3d9shader.h"
 #include "gfx2/nd3d9texture.h"
+#include "gfx2/nmesh2.h"
 #include "gfx2/nsurface.h"
 #include "gfx2/ndynamicmesh.h"
 #include "kernel/nenv.h"
@@ -25,6 +26,7 @@
 
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -586,6 +588,77 @@ TEST_F(ServicesTest, ShapesDrawTheirMeshesInTheirColourOnlyBetweenBeginAndEnd)
     EXPECT_ASSERT_DEATH(this->gfx->DrawShape(nGfxServer2::Box, matrix44(), vector4(1, 0, 0, 1)),
                         "this->inBeginShapes");
     this->gfx->EndScene();
+}
+
+/// the smallest and largest x, y, z of a shape mesh's vertices
+struct Extents
+{
+    float lo[3];
+    float hi[3];
+};
+
+Extents ShapeExtents(const char* name)
+{
+    Extents e = {{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}};
+    auto* mesh = static_cast<nMesh2*>(nResourceServer::Instance()->FindResource(name, nResource::Mesh));
+    EXPECT_NE(mesh, nullptr) << name;
+    if (!mesh) return e;
+    const float* v = mesh->LockVertices();
+    EXPECT_NE(v, nullptr) << name;
+    for (int i = 0; v && i < mesh->GetNumVertices(); i++)
+    {
+        for (int k = 0; k < 3; k++)
+        {
+            e.lo[k] = std::min(e.lo[k], v[i * mesh->GetVertexWidth() + k]);
+            e.hi[k] = std::max(e.hi[k], v[i * mesh->GetVertexWidth() + k]);
+        }
+    }
+    mesh->UnlockVertices();
+    return e;
+}
+
+TEST_F(ServicesTest, TheShapesHaveTheSizesAndAxesOfTheirKinds)
+{
+    ASSERT_TRUE(this->gfx->BeginScene());
+    this->gfx->BeginShapes();
+    this->gfx->EndShapes();
+    this->gfx->EndScene();
+    // a unit box; a cylinder of radius 1 and length 1 along z; a sphere of
+    // radius 1; a torus around z whose tube (radius 1) runs on a circle of
+    // radius 0.5, so it reaches 1.5 from the axis and 1 along it. Facets
+    // may fall short of the round size by their sag (1.5% for 18 sides)
+    struct Case
+    {
+        const char* name;
+        float half[3];
+    };
+    const Case cases[] = {
+        {"shape_box", {0.5f, 0.5f, 0.5f}},
+        {"shape_cylinder", {1.0f, 1.0f, 0.5f}},
+        {"shape_sphere", {1.0f, 1.0f, 1.0f}},
+        {"shape_torus", {1.5f, 1.5f, 1.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        const Extents e = ShapeExtents(c.name);
+        for (int k = 0; k < 3; k++)
+        {
+            EXPECT_NEAR(e.lo[k], -c.half[k], 0.02f * c.half[k]) << c.name << " axis " << k;
+            EXPECT_NEAR(e.hi[k], c.half[k], 0.02f * c.half[k]) << c.name << " axis " << k;
+        }
+    }
+    // the teapot stands upright around the origin, within the sphere's
+    // size, wider from handle (-x) to spout (+x) than deep
+    const Extents pot = ShapeExtents("shape_teapot");
+    for (int k = 0; k < 3; k++)
+    {
+        EXPECT_LT(pot.lo[k], 0.0f) << "teapot axis " << k;
+        EXPECT_GT(pot.hi[k], 0.0f) << "teapot axis " << k;
+        EXPECT_GE(pot.lo[k], -1.0f) << "teapot axis " << k;
+        EXPECT_LE(pot.hi[k], 1.0f) << "teapot axis " << k;
+    }
+    EXPECT_GT(pot.hi[0] - pot.lo[0], pot.hi[2] - pot.lo[2]);
+    EXPECT_NEAR(pot.hi[2], -pot.lo[2], 1e-4f);
 }
 
 TEST_F(ServicesTest, ShapesMadeWhileTheBoxIsMissingAreHeldOnce)
