@@ -10,7 +10,8 @@
 #   The fonts every script and the game's widgets ask for by name, sized for
 #   the display: heights are pixels at 480 lines and grow with the display.
 #   The title bar of client windows is as high as its brush, so its font
-#   stays small enough to fit.
+#   stays small enough to fit; the bars' labels fit their rectangles, a
+#   fiftieth of the display high, only in a line of 9 pixels at 480.
 proc AddFonts {} {
     set gui /sys/servers/gui
     set h [lindex [/sys/servers/gfx.getdisplaymode] 5]
@@ -26,7 +27,7 @@ proc AddFonts {} {
         small      14 0
         big        44 1
         wintitle   18 1
-        game-bar   10 1
+        game-bar    9 1
         score      28 1
         name       18 1
     }

@@ -8,6 +8,7 @@
 #include "application/ngfxobject.h"
 #include "audio3/naudioserver3.h"
 #include "audio3/nsound3.h"
+#include "gfx2/ngfxserver2.h"
 #include "kernel/ndirectory.h"
 #include "kernel/nenv.h"
 #include "kernel/nfileserver2.h"
@@ -96,6 +97,18 @@ nApp* nApp::Instance()
 nAudioServer3* nApp::CreateAudioServer()
 {
     return static_cast<nAudioServer3*>(kernelServer->New("nopenalserver", "/sys/servers/audio"));
+}
+
+/*
+ * CreateGfxServer --
+ *     Results: the engine application's graphics server, its fonts no
+ *     smaller than FontMinHeight pixels rather than the engine's default.
+ */
+nGfxServer2* nApp::CreateGfxServer()
+{
+    nGfxServer2* gfx = nApplication::CreateGfxServer();
+    if (gfx) gfx->SetFontMinHeight(FontMinHeight);
+    return gfx;
 }
 
 /*

@@ -67,12 +67,16 @@ public:
 
     /// the sound-instance resource type, the only one CreateSound makes
     static const int SoundInstanceType = 64;
+    /// the smallest font height in pixels: the labels of the HUD's bars
+    /// fit their low rectangles only in a font below the engine's default
+    static const int FontMinHeight = 9;
 
 protected:
     /// clears the instance pointer
     ~nApp() override;
 
     nAudioServer3* CreateAudioServer() override;
+    nGfxServer2* CreateGfxServer() override;
     nPrefServer* CreatePrefServer() override;
     nAppCamera* CreateAppCamera() override;
     /// the display's mode sizes a stored window size must fit (the platform's display modes)

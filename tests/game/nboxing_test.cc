@@ -275,8 +275,28 @@ TEST_F(BoxingTest, HudBarsRunOverThePartsOfTheirLength)
     EXPECT_FLOAT_EQ(health->GetBar()->GetRect().v1.x, 0.894f);
     EXPECT_FLOAT_EQ(health->GetTrail()->GetRect().v0.x, 0.81f);
     EXPECT_FLOAT_EQ(health->GetTrail()->GetRect().v1.x, 0.978f);
-    EXPECT_STREQ(health->GetTextLabel()->GetText(), "Health");
-    EXPECT_STREQ(this->ThePlayer()->GetEnergyBar()->GetTextLabel()->GetText(), "Energy");
+    // the labels' rectangles: each as high as its bar's row, clear of the other's
+    struct Label
+    {
+        nBar* bar;
+        const char* text;
+        rectangle rect;
+    };
+    const Label labels[] = {
+        {health, "Health", rectangle(vector2(0.747f, 0.924f), vector2(0.827f, 0.944f))},
+        {this->ThePlayer()->GetEnergyBar(), "Energy", rectangle(vector2(0.747f, 0.954f), vector2(0.827f, 0.974f))},
+    };
+    for (const Label& l : labels)
+    {
+        const nGuiTextLabel* text = l.bar->GetTextLabel();
+        EXPECT_STREQ(text->GetText(), l.text);
+        EXPECT_STREQ(text->GetFont(), "game-bar");
+        EXPECT_EQ(text->GetAlignment(), (int)nGuiTextLabel::Left);
+        EXPECT_FLOAT_EQ(text->GetRect().v0.x, l.rect.v0.x) << l.text;
+        EXPECT_FLOAT_EQ(text->GetRect().v0.y, l.rect.v0.y) << l.text;
+        EXPECT_FLOAT_EQ(text->GetRect().v1.x, l.rect.v1.x) << l.text;
+        EXPECT_FLOAT_EQ(text->GetRect().v1.y, l.rect.v1.y) << l.text;
+    }
     EXPECT_FLOAT_EQ(this->ThePlayer()->GetEnergyBar()->GetBar()->GetRect().v0.y, 0.959f);
     // the bar follows the health every frame
     this->ThePlayer()->SetHealth(250.0f);
