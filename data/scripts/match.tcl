@@ -36,6 +36,9 @@ proc BuildHud {} {
 
     set ::hudHint [TextLabel $root hudhint "C camera   B bonus   P pause   Esc menu" small 0.55 0.01 0.99 0.05 right]
     $::hudHint.setcolor 0.85 0.85 0.9 0.8
+    # the hint and the pause notice lie on the scene itself: a dark rim
+    # keeps them readable over the white ropes and the canvas
+    $::hudHint.setoutlinecolor 0 0 0 0.8
 
     set ::bonusNote [TextLabel $root bonusnote "BONUS READY - press B" menu 0.25 0.78 0.75 0.85]
     $::bonusNote.setdefaultbrush hud
@@ -46,6 +49,7 @@ proc BuildHud {} {
 
     set ::pauseNote [TextLabel $root pausenote "PAUSED - press P" big 0.1 0.4 0.9 0.55]
     $::pauseNote.setcolor 1 1 1 1
+    $::pauseNote.setoutlinecolor 0 0 0 0.8
     $::pauseNote.hide
 }
 

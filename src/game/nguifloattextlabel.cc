@@ -31,8 +31,8 @@ rectangle BelowTopBand(rectangle r)
 
 /*
  * nGuiFloatTextLabel --
- *     Side effects: a hidden, centred, white label with the font "score"
- *     in the GUI's root window, when there is one.
+ *     Side effects: a hidden, centred, white label with a dark outline
+ *     and the font "score" in the GUI's root window, when there is one.
  */
 nGuiFloatTextLabel::nGuiFloatTextLabel() :
     drift(0.0f)
@@ -49,6 +49,8 @@ nGuiFloatTextLabel::nGuiFloatTextLabel() :
     this->m_refLabel.adopt(label);
     label->SetAlignment(nGuiTextLabel::Center);
     label->SetColor(vector4(1.0f, 1.0f, 1.0f, 1.0f));
+    // the number floats over the ring, white ropes and canvas included
+    label->SetOutlineColor(vector4(0.0f, 0.0f, 0.0f, 0.8f));
     label->SetFont("score");
     label->SetRect(rectangle(vector2(0.4f, 0.4f), vector2(0.6f, 0.6f)));
     label->SetText("Hello world!\n");

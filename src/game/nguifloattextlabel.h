@@ -5,7 +5,8 @@
     @class nGuiFloatTextLabel
     @ingroup Game
 
-    The damage number over the AI opponent: a centred white text label in
+    The damage number over the AI opponent: a centred white text label,
+    outlined in black so that it reads over the ring's white parts, in
     the GUI's root window, placed over a world point, that drifts sideways
     with the blow, rises and fades out within half a second of the
     match's scaled time. Without a GUI it has no label and does nothing.

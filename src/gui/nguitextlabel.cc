@@ -17,6 +17,7 @@ nGuiTextLabel::nGuiTextLabel() :
     fontName("GuiDefault"),
     color(1.0f, 1.0f, 1.0f, 1.0f),
     blinkColor(0.9f, 0.9f, 0.9f, 1.0f),
+    outlineColor(0.0f, 0.0f, 0.0f, 0.0f),
     pressedOffset(0.0015f, 0.0015f),
     alignment(Center),
     border(0.005f, 0.0f),
@@ -142,7 +143,40 @@ void nGuiTextLabel::RenderText(bool pressed)
     {
         c = this->blinkColor;
     }
+    this->RenderOutline(shown, r, c.w);
     gui->DrawText(shown, c, r, this->TextFlags());
+}
+
+/*
+ * RenderOutline --
+ *     Side effects: with an outline colour that is not transparent, the
+ *     text is drawn in it moved to the eight neighbours one pixel away
+ *     (a pixel per 480 lines of the display, as the fonts grow), its
+ *     alpha times the text's, so that the rim fades with the text; the
+ *     text drawn after it then lies inside a dark rim.
+ */
+void nGuiTextLabel::RenderOutline(const char* shown, const rectangle& r, float alpha) const
+{
+    const float outlineAlpha = this->outlineColor.w * alpha;
+    nGuiServer* gui = nGuiServer::InstanceOrNull();
+    nGfxServer2* gfx = nGfxServer2::InstanceOrNull();
+    if (outlineAlpha <= 0.0f || !gui || !gfx) return;
+    const int w = std::max(1, int(gfx->GetDisplayMode().GetWidth()));
+    const int h = std::max(1, int(gfx->GetDisplayMode().GetHeight()));
+    const float pixels = float(std::max(1, h / 480));
+    const vector2 step(pixels / float(w), pixels / float(h));
+    vector4 c = this->outlineColor;
+    c.w = outlineAlpha;
+    const uint flags = this->TextFlags();
+    for (int dy = -1; dy <= 1; dy++)
+    {
+        for (int dx = -1; dx <= 1; dx++)
+        {
+            if (dx == 0 && dy == 0) continue;
+            const vector2 offset(float(dx) * step.x, float(dy) * step.y);
+            gui->DrawText(shown, c, rectangle(r.v0 + offset, r.v1 + offset), flags);
+        }
+    }
 }
 
 rectangle nGuiTextLabel::TextRect() const

@@ -44,6 +44,10 @@ public:
     void SetColor(const vector4& c) { this->color = c; }
     const vector4& GetColor() const { return this->color; }
     void SetBlinkColor(const vector4& c) { this->blinkColor = c; }
+    /// a dark rim drawn around the glyphs keeps a text over the scene
+    /// readable on any colour; alpha 0 (the default) draws none
+    void SetOutlineColor(const vector4& c) { this->outlineColor = c; }
+    const vector4& GetOutlineColor() const { return this->outlineColor; }
     void SetPressedOffset(const vector2& o) { this->pressedOffset = o; }
     const vector2& GetPressedOffset() const { return this->pressedOffset; }
     void SetBorder(const vector2& b) { this->border = b; }
@@ -72,6 +76,8 @@ protected:
     uint TextFlags() const;
     /// draw the text (moved by the pressed offset when pressed)
     void RenderText(bool pressed);
+    /// draw the outline of the text under it
+    void RenderOutline(const char* shown, const rectangle& r, float alpha) const;
     /// the rectangle the text is drawn into (inside the border)
     rectangle TextRect() const;
     /// the text fitted to the rectangle in the graphics server's current font
@@ -84,6 +90,7 @@ protected:
     nString text;
     vector4 color;
     vector4 blinkColor;
+    vector4 outlineColor;
     vector2 pressedOffset;
     int alignment;
     vector2 border;

@@ -59,6 +59,18 @@ void n_getcolor(void* slf, nCmd* cmd)
     nCmdPutVector4(cmd, c);
 }
 
+void n_setoutlinecolor(void* slf, nCmd* cmd)
+{
+    vector4 c;
+    if (!nCmdGetColor(cmd, c)) return;
+    nCmdSelf<nGuiTextLabel>(slf)->SetOutlineColor(c);
+}
+
+void n_getoutlinecolor(void* slf, nCmd* cmd)
+{
+    nCmdPutVector4(cmd, nCmdSelf<nGuiTextLabel>(slf)->GetOutlineColor());
+}
+
 void n_settext(void* slf, nCmd* cmd)
 {
     const char* s;
@@ -133,6 +145,8 @@ void nguitextlabel_initcmds(nClass* cl)
     cl->AddCmd("s_getalignment_v", N_FOURCC('G', 'A', 'G', 'N'), n_getalignment);
     cl->AddCmd("v_setcolor_ffff", N_FOURCC('S', 'C', 'L', 'R'), n_setcolor);
     cl->AddCmd("ffff_getcolor_v", N_FOURCC('G', 'C', 'L', 'R'), n_getcolor);
+    cl->AddCmd("v_setoutlinecolor_ffff", N_FOURCC('S', 'O', 'C', 'L'), n_setoutlinecolor);
+    cl->AddCmd("ffff_getoutlinecolor_v", N_FOURCC('G', 'O', 'C', 'L'), n_getoutlinecolor);
     cl->AddCmd("v_settext_s", N_FOURCC('S', 'T', 'X', 'T'), n_settext);
     cl->AddCmd("s_gettext_v", N_FOURCC('G', 'T', 'X', 'T'), n_gettext);
     cl->AddCmd("ff_gettextextent_v", N_FOURCC('G', 'E', 'X', 'T'), n_gettextextent);

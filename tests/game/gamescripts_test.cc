@@ -14,6 +14,7 @@
 
 #include "application/nconserver.h"
 #include "game/napp.h"
+#include "game/ngamecamera.h"
 #include "game/nplayer.h"
 #include "gui/nguiserver.h"
 #include "gfx2/ngfxserver2.h"
@@ -78,7 +79,14 @@ struct Shot
         }
         return n;
     }
+    const unsigned char* At(int x, int y) const { return this->px + (y * this->w + x) * 4; }
 };
+
+/// a pixel's brightness, 0 to 255
+int Luma(const unsigned char* p)
+{
+    return (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000;
+}
 
 /// how loud the listener hears the sound of the description's source now (1 full, OpenAL's
 /// default inverse-distance model), -1 when the sound is not loaded
@@ -296,6 +304,72 @@ protected:
         ASSERT_NE(shot.px, nullptr) << file;
     }
 
+    /// how well the label's text stands out in the next frame: for each pixel at the heart of a
+    /// glyph within two of its edge, its brightness less that of the darkest pixel within two of
+    /// it outside the glyphs.
+    /// The glyphs are found in the frame after it, where the text is pure red over a blue rim.
+    std::vector<int> GlyphContrasts(const std::string& label, const std::string& shotName)
+    {
+        std::vector<int> contrasts;
+        this->Pass();
+        Shot seen;
+        Screenshot(shotName.c_str(), seen);
+        const std::string colour = Tcl(label + ".getcolor");
+        const std::string outline = Tcl(label + ".getoutlinecolor");
+        Tcl(label + ".setcolor 1 0 0 1; " + label + ".setoutlinecolor 0 0 1 1");
+        this->Pass();
+        Shot glyphs;
+        Screenshot(("glyphs-" + shotName).c_str(), glyphs);
+        Tcl(label + ".setcolor " + colour + "; " + label + ".setoutlinecolor " + outline);
+        if (!seen.px || !glyphs.px) return contrasts;
+        const auto inGlyph = [&glyphs](int x, int y) {
+            const unsigned char* p = glyphs.At(x, y);
+            return p[0] > 200 && p[1] < 60 && p[2] < 60;
+        };
+        // a glyph's soft edge, red over the blue rim, belongs to neither the glyph nor its surround
+        const auto touched = [&glyphs](int x, int y) {
+            const unsigned char* p = glyphs.At(x, y);
+            return p[0] > 60 && p[1] < 60;
+        };
+        nGuiWidget* widget = dynamic_cast<nGuiWidget*>(this->ks->Lookup(label.c_str()));
+        EXPECT_NE(widget, nullptr) << label;
+        if (!widget) return contrasts;
+        const rectangle r = widget->GetScreenSpaceRect();
+        const int x0 = std::max(2, int(r.v0.x * seen.w));
+        const int y0 = std::max(2, int(r.v0.y * seen.h));
+        const int x1 = std::min(seen.w - 2, int(r.v1.x * seen.w));
+        const int y1 = std::min(seen.h - 2, int(r.v1.y * seen.h));
+        for (int y = y0; y < y1; y++)
+        {
+            for (int x = x0; x < x1; x++)
+            {
+                if (!inGlyph(x, y)) continue;
+                int darkest = 256;
+                for (int dy = -2; dy <= 2; dy++)
+                {
+                    for (int dx = -2; dx <= 2; dx++)
+                    {
+                        if (!touched(x + dx, y + dy)) darkest = std::min(darkest, Luma(seen.At(x + dx, y + dy)));
+                    }
+                }
+                // the inside of a thick stroke has no surround of its own
+                if (darkest < 256) contrasts.push_back(Luma(seen.At(x, y)) - darkest);
+            }
+        }
+        return contrasts;
+    }
+
+    /// the label's text stands out from what lies around its glyphs in the next frame
+    void ExpectReadable(const std::string& label, const std::string& shotName)
+    {
+        const std::vector<int> contrasts = GlyphContrasts(label, shotName);
+        // a text of a dozen letters and more
+        EXPECT_GE(contrasts.size(), 60u) << shotName;
+        const auto faint = std::count_if(contrasts.begin(), contrasts.end(), [](int c) { return c < 100; });
+        EXPECT_LE(faint * 50, std::ssize(contrasts)) << shotName << ": " << faint << " of " << contrasts.size()
+                                                     << " glyph pixels stand out less than 100 from their surround";
+    }
+
     /// the main menu, Start match, the window before the fight, Fight: the match runs
     void ToMatch()
     {
@@ -476,6 +550,31 @@ TEST_F(GameScriptsTest, StartShowsTheNextOpponentAndFightStartsTheMatchWithItsHu
     }
     Tcl("HideBonusNotification");
     EXPECT_EQ(Tcl(Global("bonusNote") + ".isshown"), "false");
+}
+
+TEST_F(GameScriptsTest, TheTextsOnTheSceneStandOutFromTheRingInEveryCamera)
+{
+    ToMatch();
+    for (int i = 0; i < 10; i++) this->Pass();  // past the HUD's fade-in
+    const std::string hint = Global("hudHint");
+    const std::string pause = Global("pauseNote");
+    ASSERT_FALSE(hint.empty());
+    std::vector<vector3> places;
+    for (const char* camera : {"overview", "close", "eyes"})
+    {
+        places.push_back(this->app->GetCamera()->GetTransform().pos_component());
+        ExpectReadable(hint, std::string("hint-") + camera + ".png");
+        PressKey(54);  // p
+        ASSERT_EQ(Tcl(pause + ".isshown"), "true");
+        ExpectReadable(pause, std::string("pause-") + camera + ".png");
+        PressKey(54);
+        PressKey(41);  // c
+    }
+    // three cameras, each in a place of its own
+    for (size_t a = 0; a < places.size(); a++)
+    {
+        for (size_t b = a + 1; b < places.size(); b++) EXPECT_GT((places[a] - places[b]).len(), 0.5f) << a << " " << b;
+    }
 }
 
 TEST_F(GameScriptsTest, AHugeNextEnemyStillNamesTheLastOpponentAndFights)

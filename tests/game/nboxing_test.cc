@@ -834,6 +834,10 @@ TEST_F(HudTest, AFloatLabelFadesOutInHalfASecondWhileItRisesAndItsDriftDecays)
     EXPECT_EQ(l->GetAlignment(), (int)nGuiTextLabel::Center);
     EXPECT_STREQ(l->GetFont(), "score");
     EXPECT_STREQ(l->GetText(), "Hello world!\n");
+    // a dark rim, which fades with the text, keeps the number readable over the white ropes
+    const vector4 rim = l->GetOutlineColor();
+    EXPECT_LT(std::max({rim.x, rim.y, rim.z}), 0.2f);
+    EXPECT_GE(rim.w, 0.7f);
     EXPECT_FALSE(l->IsShown());
     l->SetColor(vector4(1, 1, 1, 1));
     l->Show();

@@ -12,6 +12,11 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 using ::testing::ElementsAre;
 using ::testing::FloatNear;
 
@@ -64,6 +69,54 @@ TEST_F(GuiTest, TextFlagsFollowAlignmentClippingAndCentring)
     }
     this->Fails("/gui/window0/t.setalignment middle");
     EXPECT_EQ(this->Ok("/gui/window0/t.getalignment"), "right");
+}
+
+TEST_F(GuiTest, AnOutlinedTextIsDrawnOverItsRimOfEightNeighboursThatFadesWithIt)
+{
+    auto* t = New<nGuiTextLabel>("nguitextlabel", "t");
+    t->SetText("rim");
+    t->SetRect(Rect(0.1f, 0.2f, 0.5f, 0.3f));
+    EXPECT_EQ(this->Ok("/gui/window0/t.getoutlinecolor"), "0.0 0.0 0.0 0.0");
+    this->Render();
+    ASSERT_EQ(this->gfx->texts.size(), 1u);
+
+    this->Ok("/gui/window0/t.setoutlinecolor 0.1 0 0 0.8; /gui/window0/t.setcolor 1 1 1 0.5");
+    this->Fails("/gui/window0/t.setoutlinecolor 0 0 0");
+    EXPECT_THAT(Floats(this->Ok("/gui/window0/t.getoutlinecolor")),
+                ElementsAre(FloatNear(0.1f, 1e-6f), FloatNear(0.0f, 1e-6f), FloatNear(0.0f, 1e-6f), FloatNear(0.8f, 1e-6f)));
+    // the rim is a pixel wide at 480 lines and grows with the display as the fonts do
+    struct Case
+    {
+        int width;
+        int height;
+        float pixels;
+    };
+    for (const Case& c : {Case{640, 480, 1.0f}, Case{1920, 1080, 2.0f}})
+    {
+        this->gfx->SetDisplayMode(nDisplayMode2("t", nDisplayMode2::Windowed, 0, 0, c.width, c.height, false));
+        this->Render();
+        ASSERT_EQ(this->gfx->texts.size(), 9u) << c.height;
+        const GuiText& text = this->gfx->texts.back();
+        EXPECT_EQ(text.text, "rim");
+        EXPECT_FLOAT_EQ(text.color.x, 1.0f);
+        const vector2 step(c.pixels / float(c.width), c.pixels / float(c.height));
+        std::vector<std::pair<int, int>> offsets;
+        for (size_t i = 0; i + 1 < this->gfx->texts.size(); i++)
+        {
+            const GuiText& rim = this->gfx->texts[i];
+            EXPECT_EQ(rim.text, "rim");
+            EXPECT_EQ(rim.flags, text.flags);
+            EXPECT_FLOAT_EQ(rim.color.x, 0.1f);
+            EXPECT_FLOAT_EQ(rim.color.w, 0.4f);
+            const vector2 d = rim.rect.v0 - text.rect.v0;
+            EXPECT_NEAR((rim.rect.v1 - text.rect.v1 - d).len(), 0.0f, 1e-6f);
+            offsets.emplace_back(int(std::lround(d.x / step.x)), int(std::lround(d.y / step.y)));
+        }
+        std::sort(offsets.begin(), offsets.end());
+        const std::vector<std::pair<int, int>> neighbours = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
+                                                             {0, 1},   {1, -1}, {1, 0},  {1, 1}};
+        EXPECT_EQ(offsets, neighbours) << c.height;
+    }
 }
 
 TEST_F(GuiTest, IntegersAreWrittenAndReadAsDecimalText)
