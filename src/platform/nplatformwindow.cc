@@ -76,8 +76,9 @@ int OnDisplayLost(Display* dpy)
  *     session went) ends the program as SIGTERM does, through SDL's quit
  *     event, and a lost display ends it through the program's abrupt
  *     end. The first window to open sets both handlers, the last to
- *     close puts back those it found. A hang-up that was ignored (nohup)
- *     stays ignored.
+ *     close puts back those it found (a hang-up not yet pumped is then
+ *     taken as an end request). A hang-up that was ignored (nohup) stays
+ *     ignored.
  */
 class EndWatch
 {
@@ -99,6 +100,9 @@ public:
         XSetIOErrorHandler(oldDisplayLost);
         if (hangUpCaught) sigaction(SIGHUP, &oldHangUp, nullptr);
         hangUpCaught = false;
+        // a hang-up no pump turned into a quit event still asks the program to end
+        if (hangUpPending) endRequested = true;
+        hangUpPending = 0;
     }
 
 private:
