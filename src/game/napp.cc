@@ -2,6 +2,7 @@
 //  napp.cc
 //------------------------------------------------------------------------------
 #include "game/napp.h"
+#include "game/ngame.h"
 #include "game/ngamecamera.h"
 #include "game/nwindowprefs.h"
 #include "application/nappstate.h"
@@ -19,8 +20,10 @@
 #include "misc/nprefserver.h"
 #include "opende/nopendeserver.h"
 #include "opende/nopendeworld.h"
+#include "platform/nplatformabruptend.h"
 #include "platform/nplatformwindow.h"
 
+#include <cstdio>
 #include <cstring>
 
 nApp* nApp::m_pSelf = nullptr;
@@ -59,6 +62,21 @@ nEnv* ReadVar(nRoot* desc, const char* name, nArg::Type type)
         return nullptr;
     }
     return var;
+}
+
+/*
+ * EndAtOnce --
+ *     The game's hook of the program's abrupt end (Tcl gave up, the
+ *     display is gone): the player is told why, in the log and on
+ *     standard error, and the progress is saved as quitting saves it.
+ *     No script runs and no window is touched: either may be what failed.
+ */
+void EndAtOnce(const char* reason)
+{
+    n_printf("the game ended: %s\n", reason);
+    fprintf(stderr, "the game ended: %s\n", reason);
+    fflush(stderr);
+    if (nGame::HasInstance()) nGame::Instance()->SaveProgress();
 }
 
 }  // namespace
@@ -155,7 +173,7 @@ nAppCamera* nApp::CreateAppCamera()
  * Close --
  *     Side effects: the physics space and the libraries are no longer in use; forgets the
  *     camera and states, which the engine application deletes, then
- *     closes it.
+ *     closes it; the program's abrupt end saves nothing any more.
  */
 void nApp::Close()
 {
@@ -170,6 +188,7 @@ void nApp::Close()
     this->m_pGameState = nullptr;
     nApplication::Close();
     this->homeLock.Release();
+    if (nPlatformAbruptEnd::GetHook() == EndAtOnce) nPlatformAbruptEnd::SetHook(nullptr);
 }
 
 /*
@@ -214,10 +233,12 @@ void nApp::OpenPhysics()
  *     Side effects: physics, the script server reference, the libraries
  *     of "gfxlib:", "objects:" and "levels:" (the first two in use until
  *     Close), the states "intro",
- *     "main_menu" and "game"; "main_menu" is selected.
+ *     "main_menu" and "game"; "main_menu" is selected. Until Close an
+ *     abrupt end of the program (nPlatformAbruptEnd) saves the progress.
  */
 bool nApp::Open()
 {
+    nPlatformAbruptEnd::SetHook(EndAtOnce);
     // taken before the preference server exists, which saves when it closes
     this->homeLock.Acquire(nHomeLock::FileName);
     if (!nApplication::Open()) return false;

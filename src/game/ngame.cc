@@ -9,6 +9,7 @@
 #include "game/ngamecamera.h"
 #include "game/ngamelogic.h"
 #include "game/ngameobject.h"
+#include "game/nplayer.h"
 #include "game/nfx.h"
 #include "game/ntimerserver.h"
 #include "gfx2/ngfxserver2.h"
@@ -236,6 +237,21 @@ void nGame::SavePlayers()
         notice.Append("; bin.log says why.");
     }
     if (!strstr(this->saveNotice.Get(), notice.Get())) AppendSentences(this->saveNotice, notice);
+}
+
+/*
+ * SaveProgress --
+ *     For a program that must end at once, with no frame and no script
+ *     to come: what the match's clean-up writes is written now (the
+ *     player's progression into its prototype), and the players are
+ *     saved as SavePlayers does. The match itself is left standing.
+ *     Side effects: as SavePlayers; the player writes no progression
+ *     when it goes later.
+ */
+void nGame::SaveProgress()
+{
+    if (this->matchSetUp && nPlayer::HasInstance()) nPlayer::Instance()->WriteProgression();
+    this->SavePlayers();
 }
 
 void nGame::OnStateEnter(const nString& prevState)

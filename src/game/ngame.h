@@ -117,6 +117,8 @@ public:
 
     /// what the player should be told about the saved progress (unreadable, not saved), or empty
     const nString& GetSaveNotice() const { return this->saveNotice; }
+    /// the players saved as the match's end would save them, for a program that ends at once
+    void SaveProgress();
 
 protected:
     /// saves the players after the match's clean-up, then frees the contacts

@@ -78,12 +78,12 @@ nPlayer::nPlayer() :
 /*
  * ~nPlayer --
  *     Side effects: the progression is written (when the player was
- *     built from a prototype), the bonus sound goes, the instance is
- *     cleared.
+ *     built from a prototype and has not written it yet), the bonus
+ *     sound goes, the instance is cleared.
  */
 nPlayer::~nPlayer()
 {
-    if (this->m_refProto.isvalid()) this->WriteProgression();
+    this->WriteProgression();
     if (this->m_refBNSound.isvalid()) this->m_refBNSound->Stop();
     if (m_pSelf == this) m_pSelf = nullptr;
 }
@@ -360,10 +360,13 @@ void nPlayer::IncreaseRandomStat()
  *     statistics grow, the score grows by the match's average and the
  *     next opponent is the next one, all written into the prototype;
  *     the buffer then holds the score gained and the steps each
- *     statistic grew.
+ *     statistic grew. Only the first call of a player built from a
+ *     prototype does this: the gains of one match are written once.
  */
 void nPlayer::WriteProgression()
 {
+    if (this->progressionWritten || !this->m_refProto.isvalid()) return;
+    this->progressionWritten = true;
     if (nRoot* old = kernelServer->Lookup(BufferPath)) old->Release();
     nRoot* usr = kernelServer->Lookup("/usr");
     n_assert(usr != 0);

@@ -53,6 +53,10 @@ public:
     nBar* GetHealthBar() const;
     nBar* GetEnergyBar() const;
 
+    /// the clone of the prototype at BufferPath with the gains of the match; once (the
+    /// destructor's call, or an earlier one when the program ends at once), later calls do nothing
+    void WriteProgression();
+
     /// the path the progression of the match is written to
     static const char* const BufferPath;
 
@@ -68,8 +72,6 @@ protected:
     nBar* NewBar(const char* name, bool health);
     /// the input of the frame
     void ReadInput();
-    /// the clone of the prototype at BufferPath with the gains of the match
-    void WriteProgression();
 
     /// a statistic that grows after a won match: its member, its step and its prototype key
     struct Stat
@@ -96,5 +98,6 @@ protected:
     int scoreCount;
     int m_iScore;
     bool won;
+    bool progressionWritten = false;
 };
 #endif

@@ -2,6 +2,7 @@
 //  nplatformwindow.cc
 //------------------------------------------------------------------------------
 #include "platform/nplatformwindow.h"
+#include "platform/nplatformabruptend.h"
 #include "platform/nplatformkeys.h"
 
 #include <SDL_syswm.h>
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -41,8 +44,92 @@ void SetCoreProfileAttributes()
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
-/// a signal (SIGTERM, SIGINT) asked the program to end, and nobody has taken the request yet
+/// a signal (SIGTERM, SIGINT, SIGHUP) asked the program to end, and nobody has taken the request yet
 std::atomic<bool> endRequested{false};
+
+/// a hang-up came and is not yet a quit event (a signal handler may set only a flag)
+volatile sig_atomic_t hangUpPending = 0;
+
+void OnHangUp(int)
+{
+    hangUpPending = 1;
+}
+
+/*
+ * OnDisplayLost --
+ *     Xlib's handler of a connection that broke (the X server ended).
+ *     Xlib ends the process when it returns, and every later call on the
+ *     display fails the same way, so it never returns and touches no
+ *     window: the program's abrupt end saves what it can.
+ * Results: does not return.
+ */
+int OnDisplayLost(Display* dpy)
+{
+    char reason[256];
+    snprintf(reason, sizeof(reason), "the connection to the display %s was lost", dpy ? DisplayString(dpy) : "");
+    nPlatformAbruptEnd::End(reason);
+}
+
+/*
+ * EndWatch --
+ *     While a window is open a hang-up (SIGHUP: the terminal or the
+ *     session went) ends the program as SIGTERM does, through SDL's quit
+ *     event, and a lost display ends it through the program's abrupt
+ *     end. The first window to open sets both handlers, the last to
+ *     close puts back those it found (a hang-up not yet pumped is then
+ *     taken as an end request). A hang-up that was ignored (nohup) stays
+ *     ignored.
+ */
+class EndWatch
+{
+public:
+    static void Start()
+    {
+        if (openWindows++ > 0) return;
+        struct sigaction hangUp = {};
+        hangUp.sa_handler = OnHangUp;
+        sigemptyset(&hangUp.sa_mask);
+        hangUp.sa_flags = SA_RESTART;
+        hangUpCaught = sigaction(SIGHUP, nullptr, &oldHangUp) == 0 && oldHangUp.sa_handler == SIG_DFL &&
+                       sigaction(SIGHUP, &hangUp, nullptr) == 0;
+        oldDisplayLost = XSetIOErrorHandler(OnDisplayLost);
+    }
+    static void Stop()
+    {
+        if (openWindows == 0 || --openWindows > 0) return;
+        XSetIOErrorHandler(oldDisplayLost);
+        if (hangUpCaught) sigaction(SIGHUP, &oldHangUp, nullptr);
+        hangUpCaught = false;
+        // a hang-up no pump turned into a quit event still asks the program to end
+        if (hangUpPending) endRequested = true;
+        hangUpPending = 0;
+    }
+
+private:
+    static int openWindows;
+    static bool hangUpCaught;
+    static struct sigaction oldHangUp;
+    static XIOErrorHandler oldDisplayLost;
+};
+
+int EndWatch::openWindows = 0;
+bool EndWatch::hangUpCaught = false;
+struct sigaction EndWatch::oldHangUp = {};
+XIOErrorHandler EndWatch::oldDisplayLost = nullptr;
+
+/*
+ * QueueHangUp --
+ *     Side effects: a hang-up that came since the last call becomes
+ *     SDL's quit event, as SIGTERM's does.
+ */
+void QueueHangUp()
+{
+    if (!hangUpPending) return;
+    hangUpPending = 0;
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
 
 /*
  * MouseButton --
@@ -149,7 +236,9 @@ nPlatformWindow::~nPlatformWindow()
  * Open --
  *     Results: true with a hidden window; false with SDL's message in
  *     'error' when the video subsystem or the window cannot be made.
- *     Side effects: starts SDL video (counted by SDL) for the window's life.
+ *     Side effects: starts SDL video (counted by SDL) for the window's
+ *     life; while it is open a hang-up asks the program to end and a lost
+ *     display ends it (EndWatch).
  */
 bool nPlatformWindow::Open(const char* title, bool openGL, std::string& error)
 {
@@ -158,7 +247,7 @@ bool nPlatformWindow::Open(const char* title, bool openGL, std::string& error)
         return true;
     }
     // a closed window is a request the engine answers itself; SDL_QUIT
-    // then comes only from a signal (SIGINT, SIGTERM)
+    // then comes only from a signal (SIGINT, SIGTERM, and SIGHUP through EndWatch)
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
@@ -178,18 +267,21 @@ bool nPlatformWindow::Open(const char* title, bool openGL, std::string& error)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    EndWatch::Start();
     return true;
 }
 
 /*
  * Close --
- *     Side effects: destroys the window and gives back SDL video; nothing
- *     when closed already.
+ *     Side effects: destroys the window and gives back SDL video (and the
+ *     handlers EndWatch set, with the last window); nothing when closed
+ *     already.
  */
 void nPlatformWindow::Close()
 {
     if (this->window)
     {
+        EndWatch::Stop();
         SDL_DestroyWindow(this->window);
         this->window = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -477,7 +569,8 @@ const char* nPlatformWindow::GetVideoDriver()
  * DrainEvents --
  *     Results: the number of events moved into 'out', in arrival order.
  *     Side effects: pumps SDL's queue; removes the moved events from it;
- *     a quit event (a signal's) is remembered for TakeEndRequest.
+ *     a hang-up becomes a quit event; a quit event (a signal's) is
+ *     remembered for TakeEndRequest.
  */
 int nPlatformWindow::DrainEvents(nPlatformWindowEvent* out, int maxEvents)
 {
@@ -486,6 +579,7 @@ int nPlatformWindow::DrainEvents(nPlatformWindowEvent* out, int maxEvents)
         return 0;
     }
     SDL_PumpEvents();
+    QueueHangUp();
     std::vector<SDL_Event> events((size_t)maxEvents);
     const int got = SDL_PeepEvents(events.data(), maxEvents, SDL_GETEVENT, firstOwnEvent, lastOwnEvent);
     for (int i = 0; i < got; i++)

@@ -15,6 +15,10 @@
     (joysticks, controllers, the wheel ...) queued for the input devices.
     It hands them out as nPlatformWindowEvent, so that the window's users
     above the platform layer never see SDL's events.
+
+    While a window is open a hang-up (SIGHUP) asks the program to end as
+    SIGTERM does, and a lost connection to the X server ends it through
+    nPlatformAbruptEnd, which never returns to Xlib.
 */
 #include "platform/nplatformwindowevent.h"
 
@@ -97,8 +101,9 @@ public:
     */
     static int DrainEvents(nPlatformWindowEvent* out, int maxEvents);
     /// true when DrainEvents has handed out a quit event since the last
-    /// call: only a signal (SIGTERM from the session, SIGINT) sends one,
-    /// and it asks the whole program to end, not only the window's loop
+    /// call: only a signal (SIGTERM from the session, SIGINT, SIGHUP when
+    /// the terminal or session hangs up) sends one, and it asks the whole
+    /// program to end, not only the window's loop
     static bool TakeEndRequest();
 
 private:

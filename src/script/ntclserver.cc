@@ -10,10 +10,12 @@
 #include "kernel/nfile.h"
 #include "kernel/ncmd.h"
 #include "kernel/ncmdproto.h"
+#include "platform/nplatformabruptend.h"
 
 #include <tcl.h>
 
 #include <clocale>
+#include <cstdarg>
 #include <functional>
 #include <string>
 #include <cmath>
@@ -25,16 +27,37 @@ namespace
 {
 
 /*
+ * OnTclPanic --
+ *     Tcl gives up (a value past its largest size, memory it cannot
+ *     have) and would abort the process. The interpreter may be broken
+ *     by then, so nothing here evaluates Tcl or allocates.
+ * Results: does not return.
+ * Side effects: the program's abrupt end (nPlatformAbruptEnd::End) with
+ *     Tcl's message as the reason.
+ */
+[[noreturn]] void OnTclPanic(const char* format, ...)
+{
+    char reason[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(reason, sizeof(reason), format, args);
+    va_end(args);
+    nPlatformAbruptEnd::End(reason);
+}
+
+/*
  * InitTclLibrary --
  *     Tcl wants its subsystems set up once per process before the first
  *     interpreter. Tcl's start-up sets the locale from the environment;
  *     numbers must keep the "C" format, so LC_NUMERIC is put back.
  * Results: none.
- * Side effects: initialises Tcl on the first call only.
+ * Side effects: initialises Tcl on the first call only; a panic of Tcl
+ *     ends the program through its abrupt end instead of an abort.
  */
 void InitTclLibrary()
 {
     static const bool initialised = [] {
+        Tcl_SetPanicProc(OnTclPanic);
         Tcl_FindExecutable(nullptr);
         setlocale(LC_NUMERIC, "C");
         return true;

@@ -222,29 +222,38 @@ TEST_F(LauncherTest, WhatThePlayerDidDuringTheGameIsDropped)
     EXPECT_TRUE(this->launcher->GetDialog()->IsVisible());
 }
 
-TEST_F(LauncherTest, ASigtermDuringTheGameEndsTheProgramAfterTheGame)
+TEST_F(LauncherTest, ASigtermOrAHangUpDuringTheGameEndsTheProgramAfterTheGame)
 {
-    // the stand-in game has a window, as the game does, and its loop sees the signal
-    bool quitSeen = false;
-    this->launcher->SetGameRun([&](const std::string&, std::string&) {
-        nPlatformWindow window;
-        std::string error;
-        if (!window.Open("game", false, error)) return false;
-        kill(getpid(), SIGTERM);
-        nPlatformWindowEvent events[16];
-        for (int tries = 0; tries < 1000 && !quitSeen; tries++)
-        {
-            const int n = nPlatformWindow::DrainEvents(events, 16);
-            for (int i = 0; i < n; i++) quitSeen = quitSeen || events[i].kind == nPlatformWindowEvent::Quit;
-            if (!quitSeen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    });
-    this->Start();
-    this->Click(nLauncher::IdPlay);
-    ASSERT_TRUE(quitSeen);
-    EXPECT_TRUE(this->launcher->IsEnded());
-    EXPECT_FALSE(this->launcher->GetDialog()->IsVisible());
+    for (const int sig : {SIGTERM, SIGHUP})
+    {
+        SCOPED_TRACE(sig);
+        this->NewLauncher();
+        // the stand-in game has a window, as the game does, and its loop sees the signal
+        bool quitSeen = false;
+        this->launcher->SetGameRun([&](const std::string&, std::string&) {
+            nPlatformWindow window;
+            std::string error;
+            if (!window.Open("game", false, error)) return false;
+            kill(getpid(), sig);
+            nPlatformWindowEvent events[16];
+            for (int tries = 0; tries < 1000 && !quitSeen; tries++)
+            {
+                const int n = nPlatformWindow::DrainEvents(events, 16);
+                for (int i = 0; i < n; i++) quitSeen = quitSeen || events[i].kind == nPlatformWindowEvent::Quit;
+                if (!quitSeen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return true;
+        });
+        this->Start();
+        this->Click(nLauncher::IdPlay);
+        ASSERT_TRUE(quitSeen);
+        EXPECT_TRUE(this->launcher->IsEnded());
+        EXPECT_FALSE(this->launcher->GetDialog()->IsVisible());
+    }
+    // with the game's window gone a hang-up is the system's again: it would end the test program
+    struct sigaction now = {};
+    ASSERT_EQ(sigaction(SIGHUP, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
 TEST_F(LauncherTest, GameThatCannotStartShowsTheLauncherWithAMessage)

@@ -1,0 +1,29 @@
+#ifndef N_PLATFORMABRUPTEND_H
+#define N_PLATFORMABRUPTEND_H
+//------------------------------------------------------------------------------
+/**
+    @class nPlatformAbruptEnd
+    @ingroup Platform
+
+    The way out of a process that cannot go on and cannot return to where
+    it failed: a library that gives up (Tcl's panic) or a lost display
+    (Xlib's I/O error). The program above installs a hook that does what
+    must not be lost (save the user's work, log why); End runs it once
+    and ends the process with exit code 1, running no destructors and no
+    exit handlers of a program stopped in the middle of its work.
+*/
+
+class nPlatformAbruptEnd
+{
+public:
+    /// what the program must still do before it ends; it gets the reason and may return
+    using Hook = void (*)(const char* reason);
+
+    /// the hook End runs; null for none
+    static void SetHook(Hook hook);
+    /// the hook installed now, null for none
+    static Hook GetHook();
+    /// run the hook with the reason (once: a failure inside it ends at once), then _exit(1)
+    [[noreturn]] static void End(const char* reason);
+};
+#endif

@@ -1,0 +1,261 @@
+//------------------------------------------------------------------------------
+//  The game application, headless, ended from outside in the middle of a
+//  match the player has won: a console line that makes Tcl give up for
+//  want of memory, a hang-up of its session, and its X server gone. Each
+//  game runs in a child process of its own, as the program would, with
+//  the program's log file; the test looks at how the process ended, what
+//  it said and what the players' file holds afterwards.
+//------------------------------------------------------------------------------
+#include <gtest/gtest.h>
+
+#include "headlessgame.h"
+#include "usertempdir.h"
+
+#include "game/nai.h"
+#include "game/ngame.h"
+#include "game/nhomefile.h"
+#include "game/nplayer.h"
+#include "game/nplayerfile.h"
+#include "kernel/nenv.h"
+#include "kernel/nkernelserver.h"
+#include "kernel/nwin32loghandler.h"
+#include "launcher/nboxingkernel.h"
+#include "platform/nplatformwindow.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+
+/// the child's exit codes that are no ending of the game's own
+enum ChildFailure
+{
+    NoMatch = 70,
+    WrongVideoDriver = 71,
+    LoopEndedWithoutRequest = 72,
+    CannotOpen = 73,
+};
+
+bool InMatch()
+{
+    return nGame::HasInstance() && nGame::Instance()->IsMatchRunning() && nPlayer::HasInstance() &&
+           nAI::HasInstance();
+}
+
+/// the int the players' file in the home holds at the path below its node, -1 without one
+int SavedInt(const std::string& home, const std::string& path)
+{
+    std::unique_ptr<nKernelServer> ks = nNewBoxingKernel(home);
+    // a player names its model, which the game's library holds
+    ks->New("nroot", "/usr/lib/models/body");
+    ks->PushCwd(static_cast<nRoot*>(ks->Lookup("/usr")));
+    nRoot* players = nHomeFile::Load(nPlayerFile::FileName, "players");
+    ks->PopCwd();
+    nRoot* found = players ? ks->Lookup((std::string(nPlayerFile::PlayersPath) + "/" + path).c_str()) : nullptr;
+    nEnv* env = (found && found->IsA("nenv")) ? static_cast<nEnv*>(found) : nullptr;
+    return (env && env->GetType() == nArg::Int) ? env->GetI() : -1;
+}
+
+/// an X server of the test's own, which the test can end under a game
+class PrivateXServer
+{
+public:
+    PrivateXServer()
+    {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        // closed before the write end moves to 3, which may be its number
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const char* argv[] = {"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-noreset",
+                              "-screen", "0", "640x480x24", nullptr};
+        if (posix_spawnp(&this->pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+        {
+            this->pid = 0;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        // the server writes its display number when it takes connections
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') this->display += c;
+        close(fds[0]);
+    }
+    ~PrivateXServer() { this->End(); }
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+    /// ":<n>", empty when the server did not start
+    std::string Display() const { return this->display.empty() ? std::string() : ":" + this->display; }
+    /// the server ends, as when the session's X server goes
+    void End()
+    {
+        if (this->pid <= 0) return;
+        kill(this->pid, SIGTERM);
+        waitpid(this->pid, nullptr, 0);
+        this->pid = 0;
+    }
+
+private:
+    pid_t pid = 0;
+    std::string display;
+};
+
+class GameEndTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        this->home = HeadlessGame::MakeHome();
+        ASSERT_FALSE(this->home.empty());
+        ASSERT_EQ(SavedInt(this->home, "me/next-enemy"), 0);
+    }
+    void TearDown() override { std::filesystem::remove_all(this->home); }
+
+    /**
+        The game in a child process, its standard error in the home's
+        "stderr.txt" and its log in "bin.log": opened, into a match, the
+        match marked won (the opponent is not down yet, so the gains are
+        written when the match ends), then 'inMatch' runs and frames run
+        until the game's loop ends. The child exits 0 when the loop ended
+        on the program's end request, with a ChildFailure otherwise.
+        Returns when the match runs, before 'inMatch'.
+    */
+    void StartGame(const std::function<void()>& inMatch)
+    {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        this->child = fork();
+        ASSERT_GE(this->child, 0);
+        if (this->child == 0)
+        {
+            close(fds[0]);
+            _exit(this->PlayInChild(fds[1], inMatch));
+        }
+        close(fds[1]);
+        char c = 0;
+        const bool running = read(fds[0], &c, 1) == 1;
+        close(fds[0]);
+        ASSERT_TRUE(running) << "the game ended before its match:\n" << this->Ended().err;
+    }
+
+    /// how the child ended, what it wrote on standard error and in its log
+    struct Ending
+    {
+        int status;
+        std::string err;
+        std::string log;
+    };
+    Ending Ended()
+    {
+        int status = -1;
+        if (this->child > 0) waitpid(this->child, &status, 0);
+        this->child = 0;
+        return Ending{status, ReadWholeFile(this->home + "stderr.txt"), ReadWholeFile(this->home + "bin.log")};
+    }
+
+    std::string home;
+    pid_t child = 0;
+
+private:
+    int PlayInChild(int running, const std::function<void()>& inMatch)
+    {
+        const int err = open((this->home + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(err, STDERR_FILENO);
+        close(err);
+        std::unique_ptr<nWin32LogHandler> fileLog;
+        HeadlessGame game(this->home);
+        fileLog = std::make_unique<nWin32LogHandler>("Boxing", "ZORVEK Games");
+        game.Kernel()->SetLogHandler(fileLog.get());
+        if (!game.Open()) return CannotOpen;
+        const char* driver = getenv("SDL_VIDEODRIVER");
+        if (driver && std::string(driver) != nPlatformWindow::GetVideoDriver()) return WrongVideoDriver;
+        game.Script("StartMatch");
+        for (int i = 0; i < 100 && !InMatch(); i++) game.Run(1);
+        if (!InMatch()) return NoMatch;
+        game.Run(5);
+        nPlayer::Instance()->SetWon();
+        const char c = 1;
+        if (write(running, &c, 1) != 1) return NoMatch;
+        close(running);
+        inMatch();
+        // far more frames than any ending needs; the loop ends on the end request
+        game.Run(100000);
+        const bool requested = nPlatformWindow::TakeEndRequest();
+        game.Close();
+        return requested ? 0 : LoopEndedWithoutRequest;
+    }
+};
+
+/// the game's message for an ending, in its log and on standard error
+void ExpectTold(const std::string& text, const std::string& reason)
+{
+    EXPECT_NE(text.find("the game ended: "), std::string::npos) << text;
+    EXPECT_NE(text.find(reason), std::string::npos) << text;
+}
+
+}  // namespace
+
+TEST_F(GameEndTest, AConsoleLineThatLeavesTclWithoutMemorySavesTheProgressAndEndsWithExitCodeOne)
+{
+    this->StartGame([] {
+        // memory is short: the address space has room for a little more than the game has now
+        long pages = 0;
+        FILE* statm = fopen("/proc/self/statm", "r");
+        if (statm && fscanf(statm, "%ld", &pages) != 1) pages = 0;
+        if (statm) fclose(statm);
+        const rlim_t room = (rlim_t)pages * (rlim_t)sysconf(_SC_PAGESIZE) + ((rlim_t)256 << 20);
+        const struct rlimit limit = {room, room};
+        setrlimit(RLIMIT_AS, &limit);
+        // a list of 100 million elements wants 800 MB at once
+        HeadlessGame::ConsoleLine("lrepeat 100000000 x");
+    });
+    const Ending ending = this->Ended();
+    ASSERT_TRUE(WIFEXITED(ending.status)) << ending.status << "\n" << ending.err;
+    EXPECT_EQ(WEXITSTATUS(ending.status), 1) << ending.err;
+    ExpectTold(ending.err, "unable to alloc 800000016 bytes");
+    ExpectTold(ending.log, "unable to alloc 800000016 bytes");
+    EXPECT_EQ(SavedInt(this->home, "me/next-enemy"), 1) << ending.log;
+}
+
+TEST_F(GameEndTest, AHangUpSavesTheProgressAndEndsTheGameAsSigtermDoes)
+{
+    this->StartGame([] {});
+    ASSERT_EQ(kill(this->child, SIGHUP), 0);
+    const Ending ending = this->Ended();
+    ASSERT_TRUE(WIFEXITED(ending.status)) << ending.status << "\n" << ending.err;
+    EXPECT_EQ(WEXITSTATUS(ending.status), 0) << ending.err;
+    EXPECT_EQ(SavedInt(this->home, "me/next-enemy"), 1) << ending.log;
+}
+
+TEST_F(GameEndTest, TheXServerGoneSavesTheProgressAndEndsWithExitCodeOne)
+{
+    PrivateXServer server;
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    ScopedEnv display("DISPLAY", server.Display().c_str());
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    this->StartGame([] {});
+    server.End();
+    const Ending ending = this->Ended();
+    ASSERT_TRUE(WIFEXITED(ending.status)) << ending.status << "\n" << ending.err;
+    EXPECT_EQ(WEXITSTATUS(ending.status), 1) << ending.err;
+    const std::string reason = "the connection to the display " + server.Display() + " was lost";
+    ExpectTold(ending.err, reason);
+    ExpectTold(ending.log, reason);
+    EXPECT_EQ(SavedInt(this->home, "me/next-enemy"), 1) << ending.log;
+}
