@@ -45,8 +45,9 @@ bool nFile::Exists(const char* fileName) const
  *     "r"/"R" asks for reading, "w"/"W" for writing, "x" with "w" for
  *     a new file only (refused when anything, even a link, has the name);
  *     other characters (such as "b") mean nothing. Writing creates the
- *     file or truncates it; there is no append mode. Only regular files
- *     open, and opening never waits (a FIFO is refused).
+ *     file or truncates it, never through a link at the name; there is
+ *     no append mode. Only regular files open, and opening never waits
+ *     (a FIFO is refused).
  * Results: true when the file is open. Side effects: resets the line count.
  */
 bool nFile::Open(const char* fileName, const char* accessMode)

@@ -61,6 +61,18 @@ std::string Slashes(std::string s)
 }
 
 /*
+ * SlashesUnlessSystemPath --
+ *     An operating-system path (one that starts with "/") may hold a
+ *     backslash as an ordinary byte of a name, as in an install folder
+ *     "back\slash": turned into "/" it would name another folder.
+ * Results: such a path as it is; any other text through Slashes.
+ */
+std::string SlashesUnlessSystemPath(const std::string& s)
+{
+    return (!s.empty() && s[0] == '/') ? s : Slashes(s);
+}
+
+/*
  * CutLevel --
  *     Results: the path without one trailing "/" and its last component;
  *     the separator before that component stays.
@@ -84,7 +96,7 @@ std::string ProgramPath()
     {
         n_error("nFileServer2::InitHomeAssign(): GetModuleFileName() failed!\n");
     }
-    return Slashes(exe);
+    return SlashesUnlessSystemPath(exe);
 }
 
 /*
@@ -170,7 +182,7 @@ nFileServer2* nFileServer2::Instance()
 nString nFileServer2::HomeFromProgramPath(const char* programPath)
 {
     n_assert(programPath);
-    const std::string path = Slashes(programPath);
+    const std::string path = SlashesUnlessSystemPath(programPath);
     const size_t lastSlash = path.rfind('/');
     const std::string dir = (lastSlash == std::string::npos) ? std::string() : path.substr(0, lastSlash + 1);
     const std::string withoutSlash = dir.empty() ? dir : dir.substr(0, dir.size() - 1);
@@ -214,15 +226,15 @@ void nFileServer2::InitAssigns()
     const std::string docs = nPlatformUserDocumentsDir();
     const long hr = docs.empty() ? -1 : S_OK;
     n_assert(S_OK == hr);
-    this->SetAssign("user", (Slashes(docs) + "/").c_str());
+    this->SetAssign("user", (SlashesUnlessSystemPath(docs) + "/").c_str());
 
     const std::string temp = nPlatformTempDir();
     const int numChars = (int)temp.size();
     n_assert(numChars > 0);
-    this->SetAssign("temp", (Slashes(temp) + "/").c_str());
+    this->SetAssign("temp", (SlashesUnlessSystemPath(temp) + "/").c_str());
 
     const std::string appData = nPlatformFolders::DataHome();
-    this->SetAssign("appdata", ((appData.empty() ? Slashes(temp) : appData) + "/").c_str());
+    this->SetAssign("appdata", ((appData.empty() ? SlashesUnlessSystemPath(temp) : appData) + "/").c_str());
 }
 
 /*
@@ -289,34 +301,35 @@ const char* nFileServer2::GetAssign(const char* assignName)
  *     Expands assigns from the left until the first ":" is missing or
  *     stands at index 0 or 1 (a drive letter). An unknown assign empties
  *     the path; so does a chain of assigns nested deeper than any real
- *     setup, which can only be a cycle ("a" set to "a:x").
+ *     setup, which can only be a cycle ("a" set to "a:x"). The text after
+ *     each assign is the engine's, where "\" separates like "/"; the
+ *     directory the assigns end in keeps its bytes when it is an
+ *     operating-system path (SlashesUnlessSystemPath), and so does such
+ *     a path that names no assign (one mangled already).
  * Results: the path with "/" separators and without one trailing "/"
  *     (the root "/" stays).
  */
 nString nFileServer2::ManglePath(const char* path)
 {
     n_assert(path);
-    std::string cur = path;
+    std::string head = path;
+    std::string tail;
     for (int depth = 0;; depth++)
     {
-        const size_t colon = cur.find(':');
+        const size_t colon = head.find(':');
         if (colon == std::string::npos || colon < 2) break;
         if (depth == kMaxAssignDepth)
         {
             n_printf("nFileServer2::ManglePath(): assigns nested too deep in '%s'!\n", path);
-            cur.clear();
-            break;
+            return nString();
         }
-        const std::string name = cur.substr(0, colon);
+        const std::string name = head.substr(0, colon);
         const char* value = this->GetAssign(name.c_str());
-        if (!value)
-        {
-            cur.clear();
-            break;
-        }
-        cur = std::string(value) + cur.substr(colon + 1);
+        if (!value) return nString();
+        tail = Slashes(head.substr(colon + 1)) + tail;
+        head = value;
     }
-    cur = Slashes(cur);
+    std::string cur = SlashesUnlessSystemPath(head) + tail;
     if (cur.size() > 1 && cur.back() == '/') cur.pop_back();
     return nString(cur.c_str());
 }

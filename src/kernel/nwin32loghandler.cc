@@ -6,6 +6,7 @@
 #include "kernel/nfileserver2.h"
 #include "kernel/nfile.h"
 #include "kernel/nenv.h"
+#include "platform/nplatformfile.h"
 #include "platform/nplatformmessagebox.h"
 #include "platform/nplatformpaths.h"
 
@@ -72,7 +73,9 @@ nWin32LogHandler::~nWin32LogHandler()
  *     Opens the handler and creates (or truncates) "home:bin.log" through
  *     the file server, unless another copy of the program run on the same
  *     home writes it now: its log is left whole, and this one's lines
- *     reach the line buffer only, which says so.
+ *     reach the line buffer only, which says so. A link at the name is
+ *     replaced by a new log, never followed: whoever may write the game's
+ *     folder must not make the player's program overwrite another file.
  * Results: true, also when the log file cannot be opened: lines then
  *     still reach the line buffer and boxes still appear, and the line
  *     buffer and standard error say why.
@@ -90,6 +93,11 @@ bool nWin32LogHandler::Open()
     path += "bin";
     path += ".log";
     const nString osPath = fileServer->ManglePath(path.Get());
+    if (!nPlatformFile::RemoveLink(osPath.Get()))
+    {
+        this->NoLogFile(osPath, errno);
+        return true;
+    }
     if (this->logLock.Lock(osPath.Get()) == nPlatformFileLock::Result::HeldElsewhere)
     {
         this->Note("Another copy of the program writes %s: this one does not.\n", path.Get());
@@ -103,13 +111,23 @@ bool nWin32LogHandler::Open()
     }
     else
     {
-        // a read-only or full home: whoever started the program should learn why there is no log
         const int err = errno;
         file->Release();
-        this->Note("%s cannot be written (%s).\n", osPath.Get(), strerror(err));
-        fprintf(stderr, "%s: %s cannot be written (%s).\n", this->appName.Get(), osPath.Get(), strerror(err));
+        this->NoLogFile(osPath, err);
     }
     return true;
+}
+
+/*
+ * NoLogFile --
+ *     A read-only or full home, or a link that stays at the log's name:
+ *     whoever started the program should learn why there is no log.
+ *     Side effects: the reason goes to the line buffer and standard error.
+ */
+void nWin32LogHandler::NoLogFile(const nString& osPath, int err)
+{
+    this->Note("%s cannot be written (%s).\n", osPath.Get(), strerror(err));
+    fprintf(stderr, "%s: %s cannot be written (%s).\n", this->appName.Get(), osPath.Get(), strerror(err));
 }
 
 /*

@@ -7,10 +7,11 @@
 
     The log handler the program installs: besides keeping the recent lines
     for the console it writes every line to "home:bin.log" (replaced at
-    each run, each line handed to the system at once so that it survives a
-    crash), shows user messages and fatal errors in message boxes titled
-    with the application name, minimises the game window before an error
-    box, and passes debug output on. Nothing goes to standard output.
+    each run, a link at that name too, which is never followed; each line
+    handed to the system at once so that it survives a crash), shows
+    user messages and fatal errors in message boxes titled with the
+    application name, minimises the game window before an error box, and
+    passes debug output on. Nothing goes to standard output.
 
     Without a display, or on an unattended run (CI set), the boxes' texts
     go to standard error instead, so a run is never held up.
@@ -85,6 +86,8 @@ private:
     void MessageBox(int kind, const char* msg, va_list args);
     /// the game window's id published in /sys/env/hwnd; false when there is none
     bool GameWindowId(int& windowId) const;
+    /// why the log file cannot be written, into the line buffer and standard error
+    void NoLogFile(const nString& osPath, int err);
     /// a line of the handler's own into the line buffer only
     void Note(const char* fmt, ...) N_PRINTF_FORMAT(2, 3);
 

@@ -121,9 +121,11 @@ nPlatformFile::~nPlatformFile()
 /*
  * Open --
  *     Opens a regular file. Write access creates the file or truncates an
- *     existing one; exclusive write access only creates one, and refuses
- *     a link at the name. Read-only access needs an existing file. Nothing
- *     that is no regular file is opened, and opening never waits.
+ *     existing one; exclusive write access only creates one. A write
+ *     refuses a link at the name: one planted in a folder others may write
+ *     would have the program overwrite a file of the user's elsewhere.
+ *     Read-only access needs an existing file. Nothing that is no regular
+ *     file is opened, and opening never waits.
  * Results: true on success. Side effects: closes a file already open.
  */
 bool nPlatformFile::Open(const char* path, bool read, bool write, bool exclusive)
@@ -132,7 +134,7 @@ bool nPlatformFile::Open(const char* path, bool read, bool write, bool exclusive
     int flags = 0;
     if (write)
     {
-        flags |= (read ? O_RDWR : O_WRONLY) | O_CREAT | (exclusive ? (O_EXCL | O_NOFOLLOW) : O_TRUNC);
+        flags |= (read ? O_RDWR : O_WRONLY) | O_CREAT | O_NOFOLLOW | (exclusive ? O_EXCL : O_TRUNC);
     }
     else
     {
@@ -361,6 +363,14 @@ bool nPlatformFile::Replace(const char* from, const char* to)
     // some file systems cannot sync a directory; the file has its name either way
     SyncDirectoryOf(to);
     return true;
+}
+
+bool nPlatformFile::RemoveLink(const char* path)
+{
+    struct stat st;
+    if (::lstat(path, &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    // gone already (another copy of the program was quicker): just as good
+    return ::unlink(path) == 0 || errno == ENOENT;
 }
 
 bool nPlatformFile::MoveAside(const char* path, const char* aside)

@@ -37,7 +37,8 @@ public:
 
     /**
         Opens a regular file; write access creates or truncates it, and
-        with exclusive creates a new file only (never through a link).
+        with exclusive creates a new file only. Writing never goes through
+        a link at the name: such an open fails (ELOOP).
         Results: false for anything but a regular file (a directory, a
         FIFO, a device), without waiting for a writer or reader.
     */
@@ -82,6 +83,13 @@ public:
         not be synced or renamed (the directory is synced where it can be).
     */
     static bool Replace(const char* from, const char* to);
+    /**
+        Removes a symbolic link at path, so that the file made there next
+        is a new one and no other file is written through the name.
+        Results: true when no link is at path now; false, errno kept,
+        when one is there and could not be removed.
+    */
+    static bool RemoveLink(const char* path);
     /**
         Renames a file to another name in its directory. Needs no space
         and replaces whatever non-directory is at the new name (a link is

@@ -16,13 +16,14 @@ nPlatformFileLock::~nPlatformFileLock()
 /*
  * Lock --
  *     Results: Locked, HeldElsewhere or Failed.
- *     Side effects: creates the file when it is missing; holds its
- *     descriptor while locked.
+ *     Side effects: creates the file when it is missing, but never
+ *     through a link at the name (that fails); holds its descriptor
+ *     while locked.
  */
 nPlatformFileLock::Result nPlatformFileLock::Lock(const char* path)
 {
     this->Unlock();
-    const int file = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int file = ::open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (file < 0) return Result::Failed;
     if (::flock(file, LOCK_EX | LOCK_NB) == 0)
     {

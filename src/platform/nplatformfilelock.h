@@ -25,8 +25,8 @@ public:
     nPlatformFileLock(const nPlatformFileLock&) = delete;
     nPlatformFileLock& operator=(const nPlatformFileLock&) = delete;
 
-    /// open (creating, never truncating) an operating-system path and lock it
-    /// without waiting; a lock held before is given up first
+    /// open (creating, never truncating, never through a link) an operating-system
+    /// path and lock it without waiting; a lock held before is given up first
     Result Lock(const char* path);
     /// give the lock up (nothing when none is held)
     void Unlock();

@@ -16,6 +16,11 @@ match has ended. Screenshots of the launcher, the main menu, the match,
 a punch landing with its sparks and the won screen go to the screenshot
 directory; a fight in which no landed punch ever showed sparks fails.
 
+With --short the run only goes from the launcher to the main menu and
+out again (Quit, then the launcher's QUIT); with --folder the game is
+installed inside a folder of that name, such as one whose name holds a
+backslash, and the launcher must show its picture.
+
 Runs under an X server (xvfb-run). Exit 0 on success, 1 on a failure with
 the reason, 77 when the data cannot start a match at all.
 """
@@ -113,7 +118,7 @@ class Game:
     def __init__(self, args):
         self.args = args
         self.work = tempfile.mkdtemp(prefix="e2e-")
-        self.home = os.path.join(self.work, "game")
+        self.home = os.path.join(self.work, args.folder or "", "game")
         self.proc = None
         self.out = None
         self.remote = None
@@ -556,6 +561,27 @@ def step_launcher_quit(g, launcher):
     log("the program ended with 0")
 
 
+def check_launcher_picture(g):
+    """The launcher found its picture in the home's data: it says when it cannot."""
+    with open(os.path.join(g.work, "program.log"), errors="replace") as f:
+        missing = [line.strip() for line in f if "nLauncher: the picture" in line]
+    if missing:
+        raise Failure("the launcher showed no picture: %s" % missing[0])
+    log("the launcher showed its picture")
+
+
+def step_menu_and_quit(g):
+    """The game's main menu reached, then its Quit."""
+    g.window = g.game_window(60)
+    g.connect(60)
+    g.wait_state("main_menu", 60, "the main menu")
+    g.shot_window("e2e-short-menu.png")
+    if not g.press_button(r"^quit$", 20, "the main menu's Quit"):
+        raise Failure("the main menu shows no 'Quit'; shown: %s" % [t[2] for t in g.gui_texts()])
+    g.remote.close()
+    g.remote = None
+
+
 def check_prefs(g):
     path = os.path.join(g.home, "prefs.n2")
     if not os.path.exists(path):
@@ -611,6 +637,31 @@ def read_progression(g):
     return {values[i]: float(values[i + 1]) for i in range(0, len(values) - 1, 2)}
 
 
+def full_run(g):
+    launcher = step_launcher(g)
+    step_menu(g)
+    before = read_progression(g)  # the match has the player's prototype by now
+    result = step_fight(g, g.args.fight_timeout)
+    step_back_and_quit(g, result)
+    win = launcher_again(g)
+    check_players(g, before, result == "ShowYouWon")  # the first game's kernel has gone and saved
+    step_launcher_fullscreen(g, win)
+    step_menu(g)
+    result = step_fight(g, g.args.fight_timeout)
+    step_back_and_quit(g, result)
+    step_launcher_quit(g, launcher)
+    check_prefs(g)
+    check_log(g)
+
+
+def short_run(g):
+    launcher = step_launcher(g)
+    step_menu_and_quit(g)
+    step_launcher_quit(g, launcher)
+    check_launcher_picture(g)
+    check_log(g)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--program", required=True, help="the game executable (bin/linux/boxing of a build)")
@@ -618,6 +669,8 @@ def main():
     ap.add_argument("--screenshots", required=True, help="where the screenshots go")
     ap.add_argument("--fight-timeout", type=float, default=210.0)
     ap.add_argument("--keep", action="store_true", help="keep the temporary home directory")
+    ap.add_argument("--short", action="store_true", help="only the launcher, the main menu and out")
+    ap.add_argument("--folder", help="the name of a folder to install the game in")
     args = ap.parse_args()
 
     for tool in ("xdotool", "ffmpeg"):
@@ -633,20 +686,7 @@ def main():
     try:
         g.install()
         g.start()
-        launcher = step_launcher(g)
-        step_menu(g)
-        before = read_progression(g)  # the match has the player's prototype by now
-        result = step_fight(g, args.fight_timeout)
-        step_back_and_quit(g, result)
-        win = launcher_again(g)
-        check_players(g, before, result == "ShowYouWon")  # the first game's kernel has gone and saved
-        step_launcher_fullscreen(g, win)
-        step_menu(g)
-        result = step_fight(g, args.fight_timeout)
-        step_back_and_quit(g, result)
-        step_launcher_quit(g, launcher)
-        check_prefs(g)
-        check_log(g)
+        (short_run if args.short else full_run)(g)
     except (Failure, xd.XError, rc.RemoteError) as e:
         gap = None if g.alive() else data_gap(g)
         if not gap:

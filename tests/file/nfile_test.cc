@@ -89,6 +89,24 @@ TEST_F(FileTest, OpeningADirectoryAsAFileFails)
     f->Release();
 }
 
+// a link planted in a folder others may write must not lead a write to a file of the user's
+TEST_F(FileTest, WritingNeverGoesThroughALink)
+{
+    std::ofstream(Path("victim")) << "the user's own file";
+    std::filesystem::create_symlink(Path("victim"), Path("link"));
+    nFile* f = NewFile();
+    for (const char* mode : {"w", "rw", "wx"})
+    {
+        EXPECT_FALSE(f->Open("tst:link", mode)) << mode;
+        EXPECT_FALSE(f->IsOpen());
+    }
+    EXPECT_EQ(ReadFile("victim"), "the user's own file");
+    // reading through a link stays as it was
+    ASSERT_TRUE(f->Open("tst:link", "r"));
+    f->Close();
+    f->Release();
+}
+
 TEST_F(FileTest, SeekTellEofAndSize)
 {
     WriteFile("f", "0123456789");

@@ -44,6 +44,8 @@ TEST_F(FileTest, HomeIsTwoLevelsAboveALinuxProgramDirectory)
         {"/g/bin/linuxx/game", "/g/bin/linuxx/"},
         {"/g/bin/other/game", "/g/bin/other/"},
         {"c:\\g\\bin\\linux\\game.exe", "c:/g/"},
+        // a backslash in a Linux folder's name is a byte of that name
+        {"/g/back\\slash/bin/linux/game", "/g/back\\slash/"},
     };
     for (const Case& c : cases)
     {
@@ -118,6 +120,55 @@ TEST_F(FileTest, ManglePathExpandsAssignsFromTheLeft)
     {
         EXPECT_EQ(fs->ManglePath(c.path).Get(), c.mangled) << c.path;
     }
+}
+
+// The text after an assign is the engine's, where "\\" separates; the folder an
+// assign names keeps its bytes, as does a path mangled already.
+TEST_F(FileTest, ABackslashSeparatesOnlyInTheEnginesText)
+{
+    const std::string inst = dir + "/back\\slash/game";
+    fs->SetAssign("inst", (inst + "/").c_str());
+    fs->SetAssign("sub", "inst:data\\scripts\\");
+    fs->SetAssign("rel", "rel\\dir\\");
+    struct Case
+    {
+        const char* path;
+        std::string mangled;
+    } cases[] = {
+        {"inst:", inst},
+        {"inst:data\\x.n2", inst + "/data/x.n2"},
+        {"inst:/data/x.n2", inst + "//data/x.n2"},
+        {"sub:startup.tcl", inst + "/data/scripts/startup.tcl"},
+        {"rel:f", "rel/dir/f"},
+        {"plain\\rel", "plain/rel"},
+        {"/abs/back\\slash/f", "/abs/back\\slash/f"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(fs->ManglePath(c.path).Get(), c.mangled) << c.path;
+        // mangling a mangled path changes nothing
+        EXPECT_EQ(fs->ManglePath(c.mangled.c_str()).Get(), c.mangled) << c.path;
+    }
+}
+
+TEST_F(FileTest, FilesInAFolderWithABackslashInItsNameAreFound)
+{
+    const std::filesystem::path inst = std::filesystem::path(dir) / "back\\slash" / "game";
+    fs->SetAssign("inst", (inst.string() + "/").c_str());
+    EXPECT_TRUE(fs->MakePath("inst:data\\scripts"));
+    EXPECT_TRUE(std::filesystem::is_directory(inst / "data" / "scripts"));
+    nFile* f = NewFile();
+    ASSERT_TRUE(f->Open("inst:data\\scripts\\startup.tcl", "w"));
+    f->PutS("puts hello");
+    f->Close();
+    f->Release();
+    EXPECT_EQ(ReadWholeFile((inst / "data" / "scripts" / "startup.tcl").string()), "puts hello");
+    EXPECT_TRUE(fs->FileExists("inst:data/scripts/startup.tcl"));
+    EXPECT_TRUE(fs->DirectoryExists("inst:data"));
+    EXPECT_TRUE(fs->CopyFile("inst:data/scripts/startup.tcl", "inst:data/scripts/copy.tcl"));
+    EXPECT_EQ(ReadWholeFile((inst / "data" / "scripts" / "copy.tcl").string()), "puts hello");
+    // nothing was made at the name with the backslash read as a separator
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir) / "back"));
 }
 
 TEST_F(FileTest, UndefinedAssignEmptiesThePath)

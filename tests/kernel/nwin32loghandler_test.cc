@@ -102,6 +102,38 @@ TEST_F(LogHandlerTest, EachRunReplacesTheLog)
     EXPECT_EQ(this->Log(), "new run\n");
 }
 
+// Whoever may write the game's folder could plant a link there: the player's
+// program must neither truncate nor create the file it points at.
+TEST_F(LogHandlerTest, ALinkAtTheLogsNameIsReplacedNeverFollowed)
+{
+    const std::string victim = user.Path() + "/victim";
+    const std::string link = this->home + "/bin.log";
+    struct Case
+    {
+        const char* what;
+        bool victimExists;
+    };
+    const Case cases[] = {
+        {"a link to a file of the player's", true},
+        {"a link to a name where no file is", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(link);
+        std::filesystem::remove(victim);
+        if (c.victimExists) std::ofstream(victim) << "the player's own file";
+        std::filesystem::create_symlink(victim, link);
+        this->Install(std::make_unique<RecordingLogHandler>());
+        n_printf("this run\n");
+        ks->SetLogHandler(nullptr);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(link)));
+        EXPECT_EQ(this->Log(), "this run\n");
+        EXPECT_EQ(std::filesystem::exists(victim), c.victimExists);
+        if (c.victimExists) EXPECT_EQ(ReadWholeFile(victim), "the player's own file");
+    }
+}
+
 // A second copy of the program run on the same home must not wipe the log
 // of the first: it keeps its own lines in its line buffer and says so there.
 TEST_F(LogHandlerTest, ASecondCopyLeavesTheFirstsLogWholeAndSaysSo)

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace
@@ -52,6 +53,22 @@ TEST(GameRun, MissingClassesEndTheRunWithAMessageTwice)
         EXPECT_NE(ReadWholeFile(home + "bin.log").find("'napp', "), std::string::npos);
     }
     std::filesystem::remove_all(home);
+}
+
+// a link planted at the log's name in the game's folder: the run writes its own log in its place
+TEST(GameRun, ALinkAtTheLogsNameIsReplacedAndItsTargetLeftAlone)
+{
+    const std::string home = MakeTempDir("gamerun") + "/";
+    const std::string victim = MakeTempDir("gamerun-victim") + "/victim";
+    std::ofstream(victim) << "the player's own file";
+    std::filesystem::create_symlink(victim, home + "bin.log");
+    std::string failure;
+    EXPECT_FALSE(nRunBoxingGame(home, failure, NewKernelWithoutGame));
+    EXPECT_EQ(ReadWholeFile(victim), "the player's own file");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(home + "bin.log")));
+    EXPECT_NE(ReadWholeFile(home + "bin.log").find("'napp', "), std::string::npos);
+    std::filesystem::remove_all(home);
+    std::filesystem::remove_all(std::filesystem::path(victim).parent_path());
 }
 
 TEST(GameRun, TheProgramKernelKnowsTheGameAndTheEngine)
