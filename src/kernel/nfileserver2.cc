@@ -298,8 +298,9 @@ const char* nFileServer2::GetAssign(const char* assignName)
 
 /*
  * ManglePath --
- *     Expands assigns from the left until the first ":" is missing or
- *     stands at index 0 or 1 (a drive letter). An unknown assign empties
+ *     Expands assigns from the left until the first ":" is missing,
+ *     stands at index 0 or 1 (a drive letter) or follows a "/" (it is
+ *     then part of a folder's name). An unknown assign empties
  *     the path; so does a chain of assigns nested deeper than any real
  *     setup, which can only be a cycle ("a" set to "a:x"). The text after
  *     each assign is the engine's, where "\" separates like "/"; the
@@ -317,7 +318,9 @@ nString nFileServer2::ManglePath(const char* path)
     for (int depth = 0;; depth++)
     {
         const size_t colon = head.find(':');
-        if (colon == std::string::npos || colon < 2) break;
+        // a "/" before the colon makes it a byte of a folder's name
+        // ("/games/a:b/"): no assign name holds one
+        if (colon == std::string::npos || colon < 2 || head.find('/') < colon) break;
         if (depth == kMaxAssignDepth)
         {
             n_printf("nFileServer2::ManglePath(): assigns nested too deep in '%s'!\n", path);

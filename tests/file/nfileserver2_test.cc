@@ -115,6 +115,8 @@ TEST_F(FileTest, ManglePathExpandsAssignsFromTheLeft)
         {"home:/data/x.n2", home + "/data/x.n2"},
         {"/", "/"},
         {"plain/rel", "plain/rel"},
+        {"/games/a:b/f", "/games/a:b/f"},
+        {"tst:a:b/f", dir + "/a:b/f"},
     };
     for (const Case& c : cases)
     {
