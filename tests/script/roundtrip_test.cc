@@ -62,6 +62,7 @@ const std::set<std::string> unsavedGetters = {
     "nguiwindow.getclosecommand", "nguiwindow.getescapecommand", "nguiwindow.isdismissed", "nguiwindow.ismodal",
     "nguiclientwindow.gettitle", "nguiclientwindow2.ismovable", "nguiclientwindow2.isresizable",
     "nguitextwindow.gettextfile", "nguitextlabel.getborder", "nguitextlabel.getcolor", "nguitextlabel.getfont",
+    "nguitextlabel.getoutlinecolor",
     "nguitextlabel.getint", "nguitextlabel.gettext", "nguitextentry.getactive", "nguitextentry.getcursorbrush",
     "nguitextentry.getemptytext", "nguitextentry.getmaxlength", "nguitextview.getfont",
     "nguitextview.getselectionenabled", "nguitextview.getselectionindex", "nguitextview.gettextcolor",
