@@ -166,6 +166,9 @@ function(engine_unity_batches dir)
     endforeach()
 endfunction()
 
+# engine_unity_batch_target(<target>)
+# The batches of one target (see engine_unity_batches): as many as its
+# command files or as its other files need, whichever is more, filled in turn.
 function(engine_unity_batch_target target)
     get_target_property(unity ${target} UNITY_BUILD)
     get_target_property(type ${target} TYPE)
