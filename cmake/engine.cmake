@@ -35,13 +35,12 @@ function(engine_test_support name)
 endfunction()
 
 # engine_test_program(<name> SOURCES ... DEPS ...)
-# A GoogleTest executable with the test environment, no test registered.
+# A GoogleTest executable with the test environment (tests/CMakeLists.txt,
+# compiled once for all of them), no test registered.
 function(engine_test_program name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/testenvironment.cc
-        ${PROJECT_SOURCE_DIR}/tests/testwatchdog.cc)
-    target_compile_definitions(${name} PRIVATE ENGINE_TEST_HOME="${CMAKE_BINARY_DIR}/test-home")
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE engine_test_environment ${ARG_DEPS} GTest::gtest GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
 endfunction()
 
@@ -146,4 +145,65 @@ function(engine_fuzz name)
         add_test(NAME fuzz.${name} COMMAND ${name} -runs=0 ${ARG_CORPUS})
         set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
     endif()
+endfunction()
+
+# engine_unity_batches(<directory>)
+# Sorts the C++ sources of every unity-built target of <directory> and the
+# directories below it into batches of about ENGINE_UNITY_BATCH_SIZE files.
+# The command files (*_cmds.cc) each define the same handful of command
+# functions (n_create, n_setaxis...) for their own class in an anonymous
+# namespace, so no batch gets more than one of them. A source marked
+# SKIP_UNITY_BUILD_INCLUSION is compiled alone.
+set(ENGINE_UNITY_BATCH_SIZE 8)
+function(engine_unity_batches dir)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+        engine_unity_batch_target(${target})
+    endforeach()
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(subdir IN LISTS subdirs)
+        engine_unity_batches(${subdir})
+    endforeach()
+endfunction()
+
+# engine_unity_batch_target(<target>)
+# The batches of one target (see engine_unity_batches): as many as its
+# command files or as its other files need, whichever is more, filled in turn.
+function(engine_unity_batch_target target)
+    get_target_property(unity ${target} UNITY_BUILD)
+    get_target_property(type ${target} TYPE)
+    if(NOT unity OR type STREQUAL "INTERFACE_LIBRARY")
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    list(FILTER sources INCLUDE REGEX "\\.cc$")
+    list(TRANSFORM sources PREPEND ${source_dir}/ REGEX "^[^/]")
+    set(commands "")
+    set(plain "")
+    foreach(source IN LISTS sources)
+        get_source_file_property(skip ${source} TARGET_DIRECTORY ${target}
+            SKIP_UNITY_BUILD_INCLUSION)
+        if(skip)
+            continue()
+        elseif(source MATCHES "_cmds\\.cc$")
+            list(APPEND commands ${source})
+        else()
+            list(APPEND plain ${source})
+        endif()
+    endforeach()
+    list(LENGTH plain plain_count)
+    list(LENGTH commands batch_count)
+    math(EXPR plain_batches "(${plain_count} + ${ENGINE_UNITY_BATCH_SIZE} - 1) / ${ENGINE_UNITY_BATCH_SIZE}")
+    if(plain_batches GREATER batch_count)
+        set(batch_count ${plain_batches})
+    endif()
+    set(index 0)
+    foreach(source IN LISTS commands plain)
+        math(EXPR batch "${index} % ${batch_count}")
+        set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+            PROPERTIES UNITY_GROUP ${target}_${batch})
+        math(EXPR index "${index} + 1")
+    endforeach()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
 endfunction()
