@@ -229,3 +229,40 @@ TEST_F(ChildWindowTest, AClickInTheRenderWindowTakesTheKeyboardFocusFromTheParen
     XFlush(this->dpy);
     EXPECT_TRUE(this->PumpUntil({N_INPUT_KEY_DOWN, N_INPUT_KEYBOARD0, 39})) << "the key did not reach the render window";
 }
+
+// A drag that leaves the render window keeps reaching it: a button pressed
+// there holds the pointer for the render window until it is released. The
+// press is a real one (xdotool through XTEST), as a sent event holds nothing.
+TEST_F(ChildWindowTest, AButtonPressedInTheRenderWindowHoldsThePointerUntilItIsReleased)
+{
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+    this->SetParent((int)this->parent);
+    this->gfx->SetDisplayMode(nDisplayMode2("child", nDisplayMode2::Windowed, 10, 20, 100, 80, false));
+    ASSERT_TRUE(this->gfx->OpenDisplay());
+    const Window w = this->RenderWindow();
+    ASSERT_NE(w, 0u);
+    EXPECT_TRUE(this->gfx->Trigger());
+    this->TakeEvents();
+    // the test's own connection asks for the pointer: refused while another holds it
+    auto pointerHeld = [this] {
+        const int answer = XGrabPointer(this->dpy, DefaultRootWindow(this->dpy), False, ButtonPressMask,
+                                        GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+        if (answer == GrabSuccess) XUngrabPointer(this->dpy, CurrentTime);
+        XSync(this->dpy, False);
+        return answer == AlreadyGrabbed;
+    };
+    ASSERT_FALSE(pointerHeld());
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    ASSERT_TRUE(XTranslateCoordinates(this->dpy, w, DefaultRootWindow(this->dpy), 30, 40, &x, &y, &child));
+    XWarpPointer(this->dpy, None, DefaultRootWindow(this->dpy), 0, 0, 0, 0, x, y);
+    XSync(this->dpy, False);
+
+    ASSERT_EQ(std::system("xdotool mousedown 1"), 0);
+    ASSERT_TRUE(this->PumpUntil({N_INPUT_BUTTON_DOWN, N_INPUT_MOUSE0, 0}));
+    EXPECT_TRUE(pointerHeld());
+    ASSERT_EQ(std::system("xdotool mouseup 1"), 0);
+    ASSERT_TRUE(this->PumpUntil({N_INPUT_BUTTON_UP, N_INPUT_MOUSE0, 0}));
+    EXPECT_FALSE(pointerHeld());
+}
