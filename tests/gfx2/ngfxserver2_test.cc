@@ -381,6 +381,36 @@ TEST_F(GfxServerTest, FitTextBreaksLinesAndShortensWhatTheBoxCannotHold)
     font->Release();
 }
 
+// A text of a megabyte, one word or many, is measured whole once and then
+// only as far as the box's lines reach.
+TEST_F(GfxServerTest, FitTextOfAMegabyteMeasuresItOnceAndStopsWhereTheBoxIsFull)
+{
+    nFont2* font = this->gfx->NewFont("f", nFontDesc());
+    font->SetFilename("f");
+    ASSERT_TRUE(font->Load());
+    this->gfx->SetFont(font);
+    const size_t size = 1 << 20;
+    std::string words;
+    while (words.size() < size) words += "one two three ";
+    const struct
+    {
+        std::string in;
+        const char* out;
+    } cases[] = {
+        {std::string(size, 'x'), "xxxxxxxxx\nxxxxxx..."},
+        {words, "one two\nthree..."},
+    };
+    for (const auto& c : cases)
+    {
+        this->gfx->measuredBytes = 0;
+        nString out;
+        EXPECT_FALSE(this->gfx->FitText(nString(c.in.c_str()), vector2(0.095f, 0.045f), out));
+        EXPECT_STREQ(out.Get(), c.out);
+        EXPECT_LT(this->gfx->measuredBytes, size + 1000);
+    }
+    font->Release();
+}
+
 TEST_F(GfxServerTest, MouseCursorLoadsThroughTheServerAndSharesItsTexture)
 {
     nMouseCursor cursor;

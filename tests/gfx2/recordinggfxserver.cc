@@ -279,13 +279,15 @@ void RecordingGfxServer::DrawText(const nString& text, const vector4& /*color*/,
  * GetTextExtent --
  *     Results: the widest line's characters times charWidth, the number
  *     of lines times lineHeight.
+ *     Side effects: the text's bytes are added to measuredBytes.
  */
 vector2 RecordingGfxServer::GetTextExtent(const nString& text)
 {
     int widest = 0;
     int lines = 1;
     int cur = 0;
-    for (const char* c = text.Get(); *c; c++)
+    const char* c = text.Get();
+    for (; *c; c++)
     {
         if (*c == '\n')
         {
@@ -296,6 +298,7 @@ vector2 RecordingGfxServer::GetTextExtent(const nString& text)
         cur++;
         if (cur > widest) widest = cur;
     }
+    this->measuredBytes += size_t(c - text.Get());
     return vector2(widest * this->charWidth, lines * this->lineHeight);
 }
 

@@ -41,6 +41,8 @@ public:
     /// the width of one character and the height of one line in GetTextExtent
     float charWidth = 0.01f;
     float lineHeight = 0.02f;
+    /// the bytes of all the texts GetTextExtent measured
+    size_t measuredBytes = 0;
     bool screenshotResult = true;
     bool triggerResult = true;
 
