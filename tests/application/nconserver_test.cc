@@ -322,6 +322,43 @@ TEST_F(ConsoleTest, LinesWiderThanTheDisplayTakeMoreRowsOverABackdrop)
     EXPECT_EQ(Texts(gfx).front(), "AddText one\n");
 }
 
+// A line of a megabyte printed or returned at the prompt draws at once: its
+// newest rows fill the view, each no wider than the display, and the text
+// measured for them is a small part of the megabyte.
+TEST_F(ConsoleTest, AMegabyteLineDrawsItsNewestRowsAtOnce)
+{
+    RecordingGfxServer* gfx = this->NewGfx(320, 160);  // 10 rows: 7 log rows and the edit line
+    gfx->charWidth = 0.1f;                             // 9 characters a row
+    const struct
+    {
+        const char* line;
+        const char* alphabet;
+    } cases[] = {
+        {"puts [string repeat x 1048576]", "x"},
+        {"set z [string repeat {ab } 300000]", "ab "},
+    };
+    for (const auto& c : cases)
+    {
+        Type(c.line);
+        Press(Return);
+        gfx->calls.clear();
+        gfx->measuredBytes = 0;
+        this->con->Render();
+        const std::vector<std::string> texts = Texts(gfx);
+        ASSERT_EQ(texts.size(), 8u) << c.line;
+        EXPECT_EQ(texts.back(), "AddText /> |") << c.line;
+        for (size_t i = 0; i + 1 < texts.size(); i++)
+        {
+            const std::string row = texts[i].substr(8);
+            EXPECT_GE(row.size(), 2u) << c.line;
+            EXPECT_LE(row.size(), 10u) << c.line << " '" << row << "'";
+            EXPECT_EQ(row.back(), '\n') << c.line;
+            EXPECT_EQ(row.find_first_not_of(c.alphabet), row.size() - 1) << c.line << " '" << row << "'";
+        }
+        EXPECT_LT(gfx->measuredBytes, 100000u) << c.line;
+    }
+}
+
 TEST_F(ConsoleTest, ALogLineAsLongAsABufferLineStaysALineOfItsOwn)
 {
     RecordingGfxServer* gfx = this->NewGfx(640, 160);

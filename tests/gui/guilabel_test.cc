@@ -45,6 +45,42 @@ TEST_F(GuiTest, AScriptMadeTextLabelDrawsCentredClippedWhiteText)
     EXPECT_TRUE(this->gfx->Has("SetFont GuiDefault"));
 }
 
+// A label of the size of the boxer's name label (17 characters by 5 lines
+// here) given a megabyte draws, in the frame it gets it, the lines its box
+// holds and "..."; the text is measured about once, and not again while it
+// stays.
+TEST_F(GuiTest, ALabelGivenAMegabyteDrawsTheLinesItsBoxHoldsEndingInDots)
+{
+    this->Ok("new nguitextlabel /gui/window0/name");
+    this->Ok("/gui/window0/name.setalignment right; /gui/window0/name.setrect 0.01 0.2 0.0 0.1");
+    const struct
+    {
+        const char* script;
+        std::string shown;
+    } cases[] = {
+        {"string repeat x 1048576", "xxxxxxxxxxxxxxxxx\nxxxxxxxxxxxxxxxxx\nxxxxxxxxxxxxxxxxx\nxxxxxxxxxxxxxxxxx\n"
+                                    "xxxxxxxxxxxxxx..."},
+        {"string repeat {Boxer } 200000", "Boxer Boxer Boxer\nBoxer Boxer Boxer\nBoxer Boxer Boxer\n"
+                                          "Boxer Boxer Boxer\nBoxer Boxer Bo..."},
+    };
+    for (const auto& c : cases)
+    {
+        this->Ok(std::string("/gui/window0/name.settext [") + c.script + "]");
+        const size_t size = std::stoul(this->Ok("string length [/gui/window0/name.gettext]"));
+        ASSERT_GE(size, 1000000u) << c.script;
+        this->gfx->measuredBytes = 0;
+        this->Render();
+        ASSERT_EQ(this->gfx->texts.size(), 1u) << c.script;
+        EXPECT_EQ(this->gfx->texts[0].text, c.shown) << c.script;
+        EXPECT_LT(this->gfx->measuredBytes, size + 1000) << c.script;
+        this->gfx->measuredBytes = 0;
+        this->Render();
+        ASSERT_EQ(this->gfx->texts.size(), 1u) << c.script;
+        EXPECT_EQ(this->gfx->texts[0].text, c.shown) << c.script;
+        EXPECT_EQ(this->gfx->measuredBytes, 0u) << c.script;
+    }
+}
+
 TEST_F(GuiTest, TextFlagsFollowAlignmentClippingAndCentring)
 {
     auto* t = New<nGuiTextLabel>("nguitextlabel", "t");
