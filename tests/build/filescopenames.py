@@ -325,22 +325,30 @@ class FileScope:
             rest = rest[:index] + strip_attributes(rest[index:])
             name = rest[index][1] if index < len(rest) and rest[index][0] == "id" else None
             block_at = next((i for i, t in enumerate(rest) if t[0] == "block"), None)
-            if block_at is None:
+            if block_at is not None and any(t[1] == "=" for t in rest[:block_at]):
+                # struct sigaction saved = {}: a variable of a class named before
+                tokens = [("id", "int", line)] + rest[index + 1:]
+                block_at = None
+                rest = None
+            if rest is None:
+                pass
+            elif block_at is None:
                 if len(rest) > index + 1 and rest[index + 1][1] not in (";",):
                     # struct Foo* pointer; or struct Foo variable;
                     variable = declarator_name(rest[index + 1:])
                     if variable and (internal or static):
                         self.add(namespace + (variable,), "variable", line)
                 return            # a declaration: struct Foo;
-            if name and name != "final" and (index + 1 >= len(rest) or rest[index + 1][1] != "<"):
-                self.add(namespace + (name,), key, line)
-            if key == "enum" and not scoped:
-                for enumerator in enumerators(rest[block_at][3]):
-                    self.add(namespace + (enumerator,), "enumerator", line)
-            variable = declarator_name(rest[block_at + 1:])
-            if variable:
-                self.add(namespace + (variable,), "variable", line)
-            return
+            else:
+                if name and name != "final" and (index + 1 >= len(rest) or rest[index + 1][1] != "<"):
+                    self.add(namespace + (name,), key, line)
+                if key == "enum" and not scoped:
+                    for enumerator in enumerators(rest[block_at][3]):
+                        self.add(namespace + (enumerator,), "enumerator", line)
+                variable = declarator_name(rest[block_at + 1:])
+                if variable:
+                    self.add(namespace + (variable,), "variable", line)
+                return
         name_at = declarator_index(tokens)
         if name_at is None:
             return
