@@ -313,42 +313,13 @@ class FileScope:
                 self.add(namespace + (name,), "typedef", line)
             return
         static = any(t[1] == "static" for t in tokens if t[0] == "id")
-        # a class, struct, union or enum defined here, maybe with variables
         rest = drop_specifiers(tokens)
         if rest and rest[0][1] in CLASS_KEYS:
-            key = rest[0][1]
-            index = 1
-            scoped = False
-            if key == "enum" and index < len(rest) and rest[index][1] in ("class", "struct"):
-                index += 1
-                scoped = True
-            rest = rest[:index] + strip_attributes(rest[index:])
-            name = rest[index][1] if index < len(rest) and rest[index][0] == "id" else None
-            block_at = next((i for i, t in enumerate(rest) if t[0] == "block"), None)
-            if block_at is not None and any(t[1] == "=" for t in rest[:block_at]):
-                # struct sigaction saved = {}: a variable of a class named before
-                tokens = [("id", "int", line)] + rest[index + 1:]
-                block_at = None
-                rest = None
-            if rest is None:
-                pass
-            elif block_at is None:
-                if len(rest) > index + 1 and rest[index + 1][1] not in (";",):
-                    # struct Foo* pointer; or struct Foo variable;
-                    variable = declarator_name(rest[index + 1:])
-                    if variable and (internal or static):
-                        self.add(namespace + (variable,), "variable", line)
-                return            # a declaration: struct Foo;
-            else:
-                if name and name != "final" and (index + 1 >= len(rest) or rest[index + 1][1] != "<"):
-                    self.add(namespace + (name,), key, line)
-                if key == "enum" and not scoped:
-                    for enumerator in enumerators(rest[block_at][3]):
-                        self.add(namespace + (enumerator,), "enumerator", line)
-                variable = declarator_name(rest[block_at + 1:])
-                if variable:
-                    self.add(namespace + (variable,), "variable", line)
+            declaration = self.record_class(rest, namespace, line)
+            if declaration is None:
                 return
+            # the specifiers (static, extern...) stay in front of the declarator
+            tokens = tokens[:len(tokens) - len(rest)] + declaration
         name_at = declarator_index(tokens)
         if name_at is None:
             return
@@ -366,6 +337,37 @@ class FileScope:
             return            # declared, defined elsewhere
         self.add(namespace + (name,), "variable", line)
 
+
+    def record_class(self, rest, namespace, line):
+        """Adds the names of a class, struct, union or enum head (rest starts
+        with its key): the type if defined here, the enumerators of a plain
+        enum, and a variable declared with it. Returns None when done, or the
+        tokens of a plain declaration whose type is named with its key
+        (struct sigaction saved = {}) for the caller to read."""
+        key = rest[0][1]
+        index = 1
+        scoped = False
+        if key == "enum" and index < len(rest) and rest[index][1] in ("class", "struct"):
+            index += 1
+            scoped = True
+        rest = rest[:index] + strip_attributes(rest[index:])
+        name = rest[index][1] if index < len(rest) and rest[index][0] == "id" else None
+        block_at = next((i for i, t in enumerate(rest) if t[0] == "block"), None)
+        if block_at is None or any(t[1] == "=" for t in rest[:block_at]):
+            # struct Foo; declares a class; struct Foo* pointer; or struct
+            # sigaction saved = {}; a variable, read as any other
+            return [("id", "int", line)] + rest[index + 1:] if len(rest) > index + 1 else None
+        # a specialisation (Foo<int>) or a member class (Outer::Inner) names no new file-scope class
+        qualified = index + 1 < len(rest) and rest[index + 1][1] in ("<", "::")
+        if name and name != "final" and not qualified:
+            self.add(namespace + (name,), key, line)
+        if key == "enum" and not scoped:
+            for enumerator in enumerators(rest[block_at][3]):
+                self.add(namespace + (enumerator,), "enumerator", line)
+        variable = declarator_name(rest[block_at + 1:])
+        if variable:
+            self.add(namespace + (variable,), "variable", line)
+        return None
 
 def strip_template(tokens):
     """tokens without a leading template <...> (or several)."""
