@@ -153,7 +153,11 @@ endfunction()
 # The command files (*_cmds.cc) each define the same handful of command
 # functions (n_create, n_setaxis...) for their own class in an anonymous
 # namespace, so no batch gets more than one of them. A source marked
-# SKIP_UNITY_BUILD_INCLUSION is compiled alone.
+# SKIP_UNITY_BUILD_INCLUSION is compiled alone. Every other file-scope name
+# must be unique within its target, whatever the batches: called on the
+# source tree's root, this writes each target's sources and their batches
+# to targetsources.txt in the build directory, which the check
+# build.filescopenames (tests/build/filescopenames.py) reads.
 set(ENGINE_UNITY_BATCH_SIZE 8)
 function(engine_unity_batches dir)
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -164,6 +168,21 @@ function(engine_unity_batches dir)
     foreach(subdir IN LISTS subdirs)
         engine_unity_batches(${subdir})
     endforeach()
+    if(dir STREQUAL CMAKE_SOURCE_DIR)
+        get_property(listing GLOBAL PROPERTY ENGINE_TARGET_SOURCES)
+        list(JOIN listing "\n" listing)
+        file(WRITE ${CMAKE_BINARY_DIR}/targetsources.txt "${listing}\n")
+    endif()
+endfunction()
+
+# engine_list_target_sources(<target> <batch> <source>...)
+# Adds the sources to the listing engine_unity_batches writes, as
+# "<target> TAB <batch> TAB <path>" lines; <batch> is "-" for a file
+# compiled alone.
+function(engine_list_target_sources target batch)
+    foreach(source IN LISTS ARGN)
+        set_property(GLOBAL APPEND PROPERTY ENGINE_TARGET_SOURCES "${target}\t${batch}\t${source}")
+    endforeach()
 endfunction()
 
 # engine_unity_batch_target(<target>)
@@ -172,19 +191,24 @@ endfunction()
 function(engine_unity_batch_target target)
     get_target_property(unity ${target} UNITY_BUILD)
     get_target_property(type ${target} TYPE)
-    if(NOT unity OR type STREQUAL "INTERFACE_LIBRARY")
+    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
         return()
     endif()
     get_target_property(sources ${target} SOURCES)
     get_target_property(source_dir ${target} SOURCE_DIR)
     list(FILTER sources INCLUDE REGEX "\\.cc$")
     list(TRANSFORM sources PREPEND ${source_dir}/ REGEX "^[^/]")
+    if(NOT unity)
+        engine_list_target_sources(${target} - ${sources})
+        return()
+    endif()
     set(commands "")
     set(plain "")
     foreach(source IN LISTS sources)
         get_source_file_property(skip ${source} TARGET_DIRECTORY ${target}
             SKIP_UNITY_BUILD_INCLUSION)
         if(skip)
+            engine_list_target_sources(${target} - ${source})
             continue()
         elseif(source MATCHES "_cmds\\.cc$")
             list(APPEND commands ${source})
@@ -203,6 +227,7 @@ function(engine_unity_batch_target target)
         math(EXPR batch "${index} % ${batch_count}")
         set_source_files_properties(${source} TARGET_DIRECTORY ${target}
             PROPERTIES UNITY_GROUP ${target}_${batch})
+        engine_list_target_sources(${target} ${batch} ${source})
         math(EXPR index "${index} + 1")
     endforeach()
     set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)

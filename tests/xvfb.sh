@@ -43,7 +43,7 @@ if [ -z "$display" ]; then
     exit 1
 fi
 # Xlib waits for a server's answer for ever: each test of a test program
-# is stopped, named, after this many seconds (tests/testenvironment.cc)
+# is stopped, named, after this many seconds (tests/testwatchdog.cc)
 ENGINE_TEST_WATCHDOG=${ENGINE_TEST_WATCHDOG:-300} DISPLAY=":$display" "$@"
 status=$?
 if [ "$status" -ne 0 ]; then

@@ -1,7 +1,6 @@
 //------------------------------------------------------------------------------
 //  ngldevice.cc
 //------------------------------------------------------------------------------
-#define GL_GLEXT_PROTOTYPES 1
 #include "platform/ngldevice.h"
 #include "platform/nplatformwindow.h"
 

@@ -2,7 +2,6 @@
 //  ngldevicerender.cc -- draws over the primitive types, the line drawer
 //  and frame read-back of nGLDevice
 //------------------------------------------------------------------------------
-#define GL_GLEXT_PROTOTYPES 1
 #include "platform/ngldevice.h"
 
 #include <GL/glcorearb.h>

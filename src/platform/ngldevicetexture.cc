@@ -7,7 +7,6 @@
 //  coordinate v = 0 reaches row 0 as it did there; cube faces keep the
 //  same face numbers and orientation.
 //------------------------------------------------------------------------------
-#define GL_GLEXT_PROTOTYPES 1
 #include "platform/ngldevice.h"
 
 #include <GL/glcorearb.h>
@@ -122,7 +121,7 @@ const char* const sampleFS =
     "}\n";
 
 /// a compiled shader stage, 0 on failure
-GLuint CompileStage(GLenum kind, const char* src)
+GLuint CompileSampleStage(GLenum kind, const char* src)
 {
     const GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &src, nullptr);
@@ -440,8 +439,8 @@ bool nGLDevice::MakeSampler()
     {
         return true;
     }
-    const GLuint vs = CompileStage(GL_VERTEX_SHADER, sampleVS);
-    const GLuint fs = CompileStage(GL_FRAGMENT_SHADER, sampleFS);
+    const GLuint vs = CompileSampleStage(GL_VERTEX_SHADER, sampleVS);
+    const GLuint fs = CompileSampleStage(GL_FRAGMENT_SHADER, sampleFS);
     if (!vs || !fs)
     {
         if (vs) glDeleteShader(vs);

@@ -125,10 +125,10 @@ bool ParseLine(const char* begin, const char* end, std::string& key, std::string
 }
 
 /*
- * WriteAll --
+ * WriteAllText --
  *     Results: true when every byte was written.
  */
-bool WriteAll(int fd, const std::string& text)
+bool WriteAllText(int fd, const std::string& text)
 {
     size_t done = 0;
     while (done < text.size())
@@ -322,7 +322,7 @@ bool nPlatformRegistry::Save() const
     std::string tmpName = this->path + ".XXXXXX";
     FileDescriptor fd(mkostemp(&tmpName[0], O_CLOEXEC));
     if (fd.Get() < 0) return false;
-    const bool written = WriteAll(fd.Get(), Format(this->values)) && fsync(fd.Get()) == 0 && fd.Close();
+    const bool written = WriteAllText(fd.Get(), Format(this->values)) && fsync(fd.Get()) == 0 && fd.Close();
     if (!written || rename(tmpName.c_str(), this->path.c_str()) != 0)
     {
         unlink(tmpName.c_str());

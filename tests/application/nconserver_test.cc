@@ -407,7 +407,7 @@ TEST_F(ConsoleTest, WatchersShowTheMatchingValuesWhileTheConsoleIsClosed)
     EXPECT_TRUE(gfx->calls.empty());
 }
 
-TEST_F(ConsoleTest, ATinyDisplayDrawsAtMostTheEditLine)
+TEST_F(ConsoleTest, ATinyDisplayStillDrawsTheEditLineLastAndKeepsItsScrollOffsetAtZeroOrMore)
 {
     RecordingGfxServer* gfx = static_cast<RecordingGfxServer*>(this->ks->New("nrecordinggfxserver", "/sys/servers/gfx"));
     for (int height : {1, 15, 16, 40})

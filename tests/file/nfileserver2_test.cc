@@ -53,7 +53,7 @@ TEST_F(FileTest, HomeIsTwoLevelsAboveALinuxProgramDirectory)
     }
 }
 
-TEST_F(FileTest, SetAssignStoresExactlyOneTrailingSlash)
+TEST_F(FileTest, SetAssignMakesThePathEndInASlashWithoutRemovingAny)
 {
     struct Case
     {

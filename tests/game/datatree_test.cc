@@ -92,7 +92,7 @@ protected:
     }
 };
 
-TEST_F(DataTreeTest, StartupDefinesEveryProcedureAndTheLibrariesLoad)
+TEST_F(DataTreeTest, StartupLoadsTheLevelAndTheModelsOfTheRingAndBothCorners)
 {
     this->OpenGame();
     EXPECT_NE(this->ks->Lookup("/usr/lib/levels/l01"), nullptr);

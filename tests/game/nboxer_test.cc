@@ -570,7 +570,7 @@ TEST_F(BoxerTest, WalkingTowardsTheTargetAtNoMoreThanTheMoveSpeed)
     EXPECT_GT(b->GetEnergy(), 999.0f);
 }
 
-TEST_F(BoxerTest, FeetStepInStepsOfTwoOrFour)
+TEST_F(BoxerTest, FeetStayWithinTwoUnitsOfTheTargetAndOtherwiseStepTwo)
 {
     nBoxer* b = this->Player();
     struct Case

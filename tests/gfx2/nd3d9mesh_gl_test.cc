@@ -6,7 +6,6 @@
 //  vertices there. The shapes are
 //  symmetric in y, so the checks hold whichever way rows are counted.
 //------------------------------------------------------------------------------
-#define GL_GLEXT_PROTOTYPES 1
 #include "glwindowfixture.h"
 #include "opende/meshfiles.h"
 

@@ -9,7 +9,6 @@
 #include "kernel/nenv.h"
 #include "platform/ngldevice.h"
 
-#define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
 #include <cstdlib>

@@ -572,7 +572,7 @@ namespace
 
 //--- shapes --------------------------------------------------------------------------------------
 
-TEST_F(ServicesTest, ShapesDrawTheirMeshesInTheirColourOnlyBetweenBeginAndEnd)
+TEST_F(ServicesTest, ShapesDrawOneMeshEachOnlyBetweenBeginShapesAndEndShapes)
 {
     ASSERT_TRUE(this->gfx->BeginScene());
     EXPECT_ASSERT_DEATH(this->gfx->DrawShape(nGfxServer2::Box, matrix44(), vector4(1, 0, 0, 1)),

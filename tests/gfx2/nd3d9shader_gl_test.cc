@@ -5,7 +5,6 @@
 //  The quad's buffers and the texture are made with GL here, as the mesh
 //  and texture classes would.
 //------------------------------------------------------------------------------
-#define GL_GLEXT_PROTOTYPES 1
 #include "glwindowfixture.h"
 
 #include "gfx2/nd3d9shader.h"

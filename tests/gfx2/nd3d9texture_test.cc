@@ -191,7 +191,7 @@ TEST_F(NullTextureTest, DDSFilesKeepTheirOwnMipLevelsAndFaces)
     }
 }
 
-TEST_F(NullTextureTest, AnImageNamedOtherThanDDSGetsItsMipChainGenerated)
+TEST_F(NullTextureTest, AnImageNamedDDSGetsNoMipChainAndADDSFileKeepsItsOwnLevelsWhateverItsName)
 {
     const std::string path = this->Write("dxt.tex", MakeDDS(TF::A8R8G8B8, 8, 8, 0, false));
     nD3D9Texture* t = this->LoadTexture(path);

@@ -13,14 +13,14 @@
 namespace
 {
 
-void n_nothing(void*, nCmd*)
+void n_nothingwithargs(void*, nCmd*)
 {
 }
 
 /// a command of the prototype with its inputs 1, 2, 3, ... and a NaN at bad (-1: none)
 struct FilledCmd
 {
-    FilledCmd(const char* protoDef, int bad) : proto(protoDef, 1, n_nothing), cmd(proto.NewCmd())
+    FilledCmd(const char* protoDef, int bad) : proto(protoDef, 1, n_nothingwithargs), cmd(proto.NewCmd())
     {
         for (int i = 0; i < this->cmd->GetNumInArgs(); i++)
         {
@@ -103,7 +103,7 @@ TEST(CmdArgs, ABadComponentIsReportedByItsName)
 
 TEST(CmdArgs, WritersFillOutputsAndSavedInputsInOrder)
 {
-    nCmdProtoNative proto("ffff_get_ffff", 1, n_nothing);
+    nCmdProtoNative proto("ffff_get_ffff", 1, n_nothingwithargs);
     nCmd* cmd = proto.NewCmd();
     nCmdPutQuaternion(cmd, quaternion(1.0f, 2.0f, 3.0f, 4.0f));
     nCmdSetVector4(cmd, vector4(5.0f, 6.0f, 7.0f, 8.0f));

@@ -171,7 +171,7 @@ static void SleepEndlesslyUntilTheTimer()
     n_sleep(1.0e30);
 }
 
-TEST(StringFunctions, SleepTakesAnyTime)
+TEST(Sleep, ReturnsAtOnceWithoutAPositiveTimeAndSleepsThroughAHugeOne)
 {
     // no positive number of seconds: back at once
     n_sleep(std::nan(""));

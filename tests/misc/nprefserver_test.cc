@@ -140,7 +140,7 @@ TEST_F(PrefTest, OddStoredTextsReadSafely)
     EXPECT_EQ(prefs->ReadFloat("f"), 0.0f);
 }
 
-TEST_F(PrefTest, VectorsNeedExactlyTheirNumberOfParts)
+TEST_F(PrefTest, AVectorReadsOnlyWhenItsNonEmptyPartsAreItsNumberOfComponents)
 {
     nPrefServer* prefs = this->NewPrefs();
     ASSERT_TRUE(prefs->Open());

@@ -23,7 +23,7 @@ TEST(PlatformClock, CountsNanosecondsMonotonically)
     }
 }
 
-TEST(PlatformEvent, EachSignalLetsExactlyOneWaitThrough)
+TEST(PlatformEvent, SignalsGivenBeforeAWaitLetExactlyOneWaitThrough)
 {
     nPlatformEvent event;
     EXPECT_FALSE(event.TimedWait(0.0));  // initially not signalled

@@ -49,7 +49,7 @@ TEST_F(LoaderThreadTest, AsyncLoadRunsOnTheLoaderThread)
     res->Release();
 }
 
-TEST_F(LoaderThreadTest, JobsRunInQueueOrderAndEachOnce)
+TEST_F(LoaderThreadTest, LoadingAQueuedOrRunningResourceAgainQueuesNoSecondJob)
 {
     Counts().gate.Shut();
     nTestResource* a = this->NewAsync("a.dds");

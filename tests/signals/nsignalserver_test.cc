@@ -13,7 +13,7 @@
 namespace
 {
 
-typedef std::vector<std::string> Strings;
+typedef std::vector<std::string> CallList;
 
 double g_now = 0.0;
 
@@ -59,10 +59,10 @@ TEST_F(SignalServerTest, PostedCommandsRunWhenDueWithTheirInputs)
     this->server->Trigger(100.5);
     EXPECT_TRUE(g_calls.empty());
     this->server->Trigger(101.0);
-    EXPECT_EQ(g_calls, (Strings{"t2:record:8:eight"}));
+    EXPECT_EQ(g_calls, (CallList{"t2:record:8:eight"}));
     this->server->Trigger(101.9);
     this->server->Trigger(102.0);
-    EXPECT_EQ(g_calls, (Strings{"t2:record:8:eight", "t1:record:7:seven"}));
+    EXPECT_EQ(g_calls, (CallList{"t2:record:8:eight", "t1:record:7:seven"}));
     g_calls.clear();
     this->server->Trigger(1000.0);
     EXPECT_TRUE(g_calls.empty());
@@ -76,7 +76,7 @@ TEST_F(SignalServerTest, AmongEqualDueTimesTheLastPostedRunsFirst)
     g_now = 100.5;
     ASSERT_TRUE(PostRecord(0.5, t1, 4, "third"));
     this->server->Trigger(101.0);
-    EXPECT_EQ(g_calls, (Strings{"t1:record:3:earlier", "t1:record:4:third", "t1:record:2:second", "t1:record:1:first"}));
+    EXPECT_EQ(g_calls, (CallList{"t1:record:3:earlier", "t1:record:4:third", "t1:record:2:second", "t1:record:1:first"}));
 }
 
 TEST_F(SignalServerTest, PostedSignalsAreEmittedLater)
@@ -87,7 +87,7 @@ TEST_F(SignalServerTest, PostedSignalsAreEmittedLater)
     this->server->Trigger(100.2);
     EXPECT_TRUE(g_calls.empty());
     this->server->Trigger(100.25);
-    EXPECT_EQ(g_calls, (Strings{"t1:record:5:posted", "t2:record:5:posted"}));
+    EXPECT_EQ(g_calls, (CallList{"t1:record:5:posted", "t2:record:5:posted"}));
     // the signal's command went back to it
     nCmd* cmd = Signal("fire")->NewCmd();
     nCmd* second = Signal("fire")->NewCmd();
@@ -115,7 +115,7 @@ TEST_F(SignalServerTest, EntriesOfDeadObjectsAreDropped)
     ASSERT_TRUE(PostRecord(1.0, t2, 2, "lives"));
     t1->Release();
     this->server->Trigger(101.0);
-    EXPECT_EQ(g_calls, (Strings{"t2:record:2:lives"}));
+    EXPECT_EQ(g_calls, (CallList{"t2:record:2:lives"}));
 }
 
 TEST_F(SignalServerTest, DestroyingTheServerGivesPendingCommandsBack)

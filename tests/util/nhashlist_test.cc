@@ -28,7 +28,7 @@ Names(const nHashList& l)
 
 /// unlink every node so that the list may die
 void
-Empty(nHashList& l)
+EmptyHashList(nHashList& l)
 {
     while (l.RemHead())
     {
@@ -128,7 +128,7 @@ TEST(nHashTest, AddHeadPutsTheNodeFirst)
     l.AddHead(&b);
     EXPECT_EQ(Names(l), (std::vector<std::string>{ "b", "a" }));
     EXPECT_EQ(l.Find("b"), &b);
-    Empty(l);
+    EmptyHashList(l);
 }
 
 TEST(nHashTest, RenamingANodeRefilesIt)
@@ -142,7 +142,7 @@ TEST(nHashTest, RenamingANodeRefilesIt)
     EXPECT_EQ(l.Find("first"), nullptr);
     EXPECT_EQ(l.Find("renamed to something long"), &a);
     EXPECT_EQ(Names(l), (std::vector<std::string>{ "renamed to something long", "second" }));
-    Empty(l);
+    EmptyHashList(l);
 
     nHashNode loose("loose");
     loose.SetName("still loose");
@@ -169,7 +169,7 @@ TEST(nHashTest, ManyNodesInFewBuckets)
         count++;
     }
     EXPECT_EQ(count, 500);
-    Empty(l);
+    EmptyHashList(l);
 }
 
 TEST(nHashTest, AddingANullNodeFails)

@@ -11,7 +11,7 @@ namespace
 
 /// unlink every node so that the list may die
 void
-Empty(nStrList& l)
+EmptyStrList(nStrList& l)
 {
     while (l.RemHead())
     {
@@ -50,7 +50,7 @@ TEST(nStrListTest, FindSearchesFromTheHeadCaseSensitively)
     EXPECT_EQ(l.Find("tw"), nullptr);
     EXPECT_EQ(l.GetHead()->GetSucc(), &other);
     EXPECT_EQ(l.GetTail()->GetPred(), &other);
-    Empty(l);
+    EmptyStrList(l);
 }
 
 TEST(nStrListTest, AnUnnamedNodeOnTheWayFails)
@@ -61,7 +61,7 @@ TEST(nStrListTest, AnUnnamedNodeOnTheWayFails)
     l.AddTail(&unnamed);
     l.AddTail(&named);
     EXPECT_ASSERT_DEATH(l.Find("named"), "nodeName");
-    Empty(l);
+    EmptyStrList(l);
 }
 
 TEST(nStrListTest, TypedRemoval)

@@ -162,7 +162,7 @@ TEST_F(PlayTest, PlayingWhilePlayingStopsTheFirstAndStartsTheSecond)
     EXPECT_TRUE(this->video->IsPlaying());
 }
 
-TEST_F(PlayTest, AVideoPlaysAlsoWhenTheDisplayModeAlreadyAsksForDialogBoxes)
+TEST_F(PlayTest, AVideoPlaysWhenTheDisplayModeAsksForDialogBoxesAndStoppingKeepsThatRequest)
 {
     nDisplayMode2 mode = this->gfx->GetDisplayMode();
     mode.SetDialogBoxMode(true);

@@ -216,7 +216,7 @@ TEST_F(SpreadSheetTest, ALineOfAnyLengthIsReadWhole)
     EXPECT_STREQ(t->Cell(2, "Text").AsString().Get(), "ok");
 }
 
-TEST_F(SpreadSheetTest, OpeningTwiceOrWithoutAFileIsAProgrammingError)
+TEST_F(SpreadSheetTest, OpeningTwiceOrWithoutAFileAndClosingTwiceAreProgrammingErrors)
 {
     nXmlSpreadSheet s;
     EXPECT_FATAL(s.Open(), ASSERTION_TEXT("!this->filename.IsEmpty\\(\\)"));
