@@ -226,14 +226,16 @@ void nRemoteServer::Trigger()
     const bool failOnError = scriptFound ? this->refScriptServer->GetFailOnError() : true;
     if (scriptFound) this->refScriptServer->SetFailOnError(false);
 
-    const int64_t start = nPlatformClock::Counter();
     const int64_t frequency = nPlatformClock::Frequency();
+    int64_t start = -1;
     const bool received = this->ipcServer->Poll();
     bool open = true;
     while (open)
     {
         if (this->waiting.empty() && !(received && this->TakeMessage())) break;
         if (this->waiting.empty()) continue;
+        // the time is counted from the first command on
+        if (start < 0) start = nPlatformClock::Counter();
         const int64_t usedMs = (nPlatformClock::Counter() - start) * 1000 / frequency;
         const int leftMs = nScriptServer::UserTimeLimitMs - (int)n_min(usedMs, (int64_t)nScriptServer::UserTimeLimitMs);
         if (leftMs < MinCommandMs) break;
