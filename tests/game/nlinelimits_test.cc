@@ -18,16 +18,11 @@
 
 #include "game/nai.h"
 #include "game/ngame.h"
-#include "game/nhomefile.h"
 #include "game/nplayer.h"
-#include "game/nplayerfile.h"
-#include "kernel/nenv.h"
 #include "kernel/nipcaddress.h"
-#include "kernel/nkernelserver.h"
 #include "kernel/nremoteserver.h"
 #include "kernel/nscriptserver.h"
 #include "kernel/nwin32loghandler.h"
-#include "launcher/nboxingkernel.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -63,19 +58,6 @@ bool InMatch()
 {
     return nGame::HasInstance() && nGame::Instance()->IsMatchRunning() && nPlayer::HasInstance() &&
            nAI::HasInstance();
-}
-
-/// the int the players' file in the home holds at the path below its node, -1 without one
-int SavedInt(const std::string& home, const std::string& path)
-{
-    std::unique_ptr<nKernelServer> ks = nNewBoxingKernel(home);
-    ks->New("nroot", "/usr/lib/models/body");
-    ks->PushCwd(static_cast<nRoot*>(ks->Lookup("/usr")));
-    nRoot* players = nHomeFile::Load(nPlayerFile::FileName, "players");
-    ks->PopCwd();
-    nRoot* found = players ? ks->Lookup((std::string(nPlayerFile::PlayersPath) + "/" + path).c_str()) : nullptr;
-    nEnv* env = (found && found->IsA("nenv")) ? static_cast<nEnv*>(found) : nullptr;
-    return (env && env->GetType() == nArg::Int) ? env->GetI() : -1;
 }
 
 /// a line of text from the descriptor within the bound, "<timeout>" or "<closed>"
@@ -392,7 +374,7 @@ TEST_F(LineLimitsTest, AScriptErrorTheGameCannotGoOnAfterEndsItWithTheProgressSa
         SCOPED_TRACE(line);
         std::filesystem::remove_all(this->home);
         this->home = HeadlessGame::MakeHome();
-        ASSERT_EQ(SavedInt(this->home, "me/next-enemy"), 0);
+        ASSERT_EQ(HeadlessGame::SavedPlayerInt(this->home, "me/next-enemy"), 0);
         // the menu's script does what the game's own do at a change of screen
         std::ofstream(this->home + "startup.tcl", std::ios::app)
             << "set ::app /theApp\n"
@@ -410,6 +392,6 @@ TEST_F(LineLimitsTest, AScriptErrorTheGameCannotGoOnAfterEndsItWithTheProgressSa
         const std::string err = ReadWholeFile(this->home + "stderr.txt");
         EXPECT_NE(err.find("the game ended: Tcl error"), std::string::npos) << err;
         EXPECT_NE(this->Log().find("the game ended: Tcl error"), std::string::npos);
-        EXPECT_EQ(SavedInt(this->home, "me/next-enemy"), 1);
+        EXPECT_EQ(HeadlessGame::SavedPlayerInt(this->home, "me/next-enemy"), 1);
     }
 }
