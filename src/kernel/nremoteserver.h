@@ -12,7 +12,9 @@
     own current object in the tree while it stays connected.
 
     Received commands run only when Trigger is called, on the calling
-    thread, with the script server's fail-on-error switched off.
+    thread, with the script server's fail-on-error switched off. The
+    commands of one Trigger share one time limit (the script server's
+    UserTimeLimitMs); those left when it has run out wait for the next.
 */
 #include "kernel/nroot.h"
 #include "kernel/nref.h"
