@@ -520,3 +520,32 @@ bool nGuiServer::RunCommand(nGuiWidget* widget, const char* command)
     kernelServer->PopCwd();
     return true;
 }
+
+/*
+ * RunFrameCommand --
+ *     A command that runs every frame is set by any script, the console's
+ *     lines too: one that fails would fail each frame, and one that loops
+ *     would hold every frame for the whole of the script time limit. So its
+ *     error is reported (as a data file's is), never fatal, and the caller
+ *     drops it.
+ * Results: true when the command ran without a script error (an empty one
+ *     or one without a script server included).
+ * Side effects: runs the command with the widget as the kernel's current
+ *     object, with the script server's fail-on-error cleared meanwhile.
+ */
+bool nGuiServer::RunFrameCommand(nGuiWidget* widget, const char* command)
+{
+    n_assert(widget);
+    if (!command || !command[0]) return true;
+    nRef<nScriptServer> script(ScriptServer());
+    if (!script.isvalid()) return true;
+    const bool failOnError = script->GetFailOnError();
+    script->SetFailOnError(false);
+    kernelServer->PushCwd(widget);
+    nString result;
+    const bool ran = script->Run(command, result);
+    kernelServer->PopCwd();
+    // the command may have deleted the script server
+    if (script.isvalid()) script->SetFailOnError(failOnError);
+    return ran;
+}

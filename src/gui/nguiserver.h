@@ -112,6 +112,9 @@ public:
 
     /// run a command with the widget as the current object; false for an empty command
     bool RunCommand(nGuiWidget* widget, const char* command);
+    /// run a widget's per-frame command as RunCommand does, but a script
+    /// error is reported, never fatal; false when it failed or ran past its limit
+    bool RunFrameCommand(nGuiWidget* widget, const char* command);
     void RegisterEventListener(nGuiWidget* widget);
     void UnregisterEventListener(nGuiWidget* widget);
     void PutEvent(const nGuiEvent& event);

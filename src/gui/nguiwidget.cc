@@ -446,7 +446,8 @@ void nGuiWidget::OnLoseFocus()
  * OnFrame --
  *     Side effects (shown widgets only): the hover clock (a tooltip is
  *     asked for every frame once the mouse has hovered longer than the
- *     server's delay), the blink time-out, the frame command, then the
+ *     server's delay), the blink time-out, the frame command (dropped,
+ *     with a message, when it fails or runs past its limit), then the
  *     children's OnFrame.
  */
 void nGuiWidget::OnFrame()
@@ -479,8 +480,19 @@ void nGuiWidget::OnFrame()
         this->SetBlinking(false, 0.0);
     }
     nRef<nGuiWidget> self(this);
-    this->RunCommand(this->frameCommand);
-    if (!self.isvalid()) return;
+    if (gui && !this->frameCommand.IsEmpty())
+    {
+        const nString command = this->frameCommand;
+        const bool ran = gui->RunFrameCommand(this, command.Get());
+        if (!self.isvalid()) return;
+        // a broken or looping command would cost every frame again; one the
+        // command put in its own place stays
+        if (!ran && this->frameCommand == command)
+        {
+            n_printf("nGuiWidget: the frame command of '%s' failed and is dropped\n", this->GetFullName().Get());
+            this->frameCommand.Delete();
+        }
+    }
     this->ForEachChild([](nGuiWidget* child) {
         child->OnFrame();
         return false;

@@ -7,6 +7,9 @@
 #include "kernel/nipcframer.h"
 #include "kernel/nscriptserver.h"
 #include "kernel/nkernelserver.h"
+#include "platform/nplatformclock.h"
+
+#include <algorithm>
 
 nRemoteServer* nRemoteServer::Singleton = nullptr;
 
@@ -75,6 +78,8 @@ void nRemoteServer::Close()
     }
     n_delete(this->ipcServer);
     this->ipcServer = nullptr;
+    this->waiting.clear();
+    this->goneClients.clear();
     this->isOpen = false;
 }
 
@@ -104,19 +109,19 @@ nClientContext* nRemoteServer::GetClientContext(int clientId)
  *     Results: false when the command closed the server (nothing more of
  *     this trigger may run).
  *     Side effects: runs the command through the script server, within
- *     the time limit of commands from people, with the
+ *     the milliseconds given, with the
  *     client's current object as the kernel's (the root when that object
  *     has died), replies with the result, and keeps the current object the
  *     command left for the client's next command.
  */
-bool nRemoteServer::RunCommand(int clientId, const char* cmd)
+bool nRemoteServer::RunCommand(int clientId, const char* cmd, int milliseconds)
 {
     nClientContext* ctx = this->GetClientContext(clientId);
     kernelServer->PushCwd(ctx->GetCwd());
     nString result;
     if (this->refScriptServer.isvalid())
     {
-        this->refScriptServer->RunWithTimeLimit(cmd, result, nScriptServer::UserTimeLimitMs);
+        this->refScriptServer->RunWithTimeLimit(cmd, result, milliseconds);
     }
     else
     {
@@ -136,19 +141,53 @@ bool nRemoteServer::RunCommand(int clientId, const char* cmd)
 }
 
 /*
+ * TakeMessage --
+ *     Results: false when no message was received.
+ *     Side effects: the commands of the oldest received message join the
+ *     waiting ones, in order; a message that is no valid string is
+ *     answered "### comm error!" at once.
+ */
+bool nRemoteServer::TakeMessage()
+{
+    nIpcBuffer buffer(nIpcFramer::BufferSize);
+    int clientId = -1;
+    if (!this->ipcServer->GetMsg(buffer, clientId)) return false;
+    if (!buffer.IsValidString())
+    {
+        n_printf("nRemoteServer: BROKEN MESSAGE RECEIVED!\n");
+        this->ipcServer->Send(clientId, nIpcBuffer("### comm error!"));
+        return true;
+    }
+    for (const char* str = buffer.GetFirstString(); str; str = buffer.GetNextString())
+    {
+        this->waiting.push_back(Waiting{clientId, str});
+    }
+    return true;
+}
+
+/*
  * DeleteGoneContexts --
  *     Side effects: the contexts of clients whose connection has ended are
- *     deleted.
+ *     deleted, each once none of its commands waits any more.
  */
 void nRemoteServer::DeleteGoneContexts()
 {
     int clientId = -1;
-    while (this->ipcServer->GetGoneClient(clientId))
+    while (this->ipcServer->GetGoneClient(clientId)) this->goneClients.push_back(clientId);
+    std::vector<int> stillWaiting;
+    for (const int id : this->goneClients)
     {
+        const bool waits = std::any_of(this->waiting.begin(), this->waiting.end(),
+                                       [id](const Waiting& w) { return w.clientId == id; });
+        if (waits)
+        {
+            stillWaiting.push_back(id);
+            continue;
+        }
         for (nNode* node = this->clientContexts.GetHead(); node; node = node->GetSucc())
         {
             nClientContext* ctx = static_cast<nClientContext*>(node);
-            if (ctx->GetClientId() == clientId)
+            if (ctx->GetClientId() == id)
             {
                 ctx->Remove();
                 n_delete(ctx);
@@ -156,6 +195,7 @@ void nRemoteServer::DeleteGoneContexts()
             }
         }
     }
+    this->goneClients.swap(stillWaiting);
 }
 
 int nRemoteServer::GetNumClientContexts() const
@@ -167,9 +207,13 @@ int nRemoteServer::GetNumClientContexts() const
 
 /*
  * Trigger --
- *     Side effects: while open, reads every client and runs each command
+ *     Side effects: while open, reads the clients and runs the commands
  *     received, in order, answering each with its result, and forgets the
- *     clients that have gone. Script errors do not stop the program
+ *     clients that have gone. The commands of one call share one time
+ *     limit of commands from people (UserTimeLimitMs), each running within
+ *     what is left of it: once less than MinCommandMs is left, the rest
+ *     wait for the next call, and no more is read from the clients until
+ *     they have run. Script errors do not stop the program
  *     meanwhile. A command may close or delete the server; the rest then
  *     waits for nobody.
  */
@@ -182,24 +226,22 @@ void nRemoteServer::Trigger()
     const bool failOnError = scriptFound ? this->refScriptServer->GetFailOnError() : true;
     if (scriptFound) this->refScriptServer->SetFailOnError(false);
 
-    if (this->ipcServer->Poll())
+    const int64_t frequency = nPlatformClock::Frequency();
+    int64_t start = -1;
+    const bool received = this->ipcServer->Poll();
+    bool open = true;
+    while (open)
     {
-        nIpcBuffer buffer(nIpcFramer::BufferSize);
-        int clientId = -1;
-        bool open = true;
-        while (open && this->ipcServer->GetMsg(buffer, clientId))
-        {
-            if (!buffer.IsValidString())
-            {
-                n_printf("nRemoteServer: BROKEN MESSAGE RECEIVED!\n");
-                this->ipcServer->Send(clientId, nIpcBuffer("### comm error!"));
-                continue;
-            }
-            for (const char* str = buffer.GetFirstString(); str && open; str = buffer.GetNextString())
-            {
-                open = this->RunCommand(clientId, str);
-            }
-        }
+        if (this->waiting.empty() && !(received && this->TakeMessage())) break;
+        if (this->waiting.empty()) continue;
+        // the time is counted from the first command on
+        if (start < 0) start = nPlatformClock::Counter();
+        const int64_t usedMs = (nPlatformClock::Counter() - start) * 1000 / frequency;
+        const int leftMs = nScriptServer::UserTimeLimitMs - (int)n_min(usedMs, (int64_t)nScriptServer::UserTimeLimitMs);
+        if (leftMs < MinCommandMs) break;
+        const Waiting next = this->waiting.front();
+        this->waiting.pop_front();
+        open = this->RunCommand(next.clientId, next.cmd.c_str(), leftMs);
     }
 
     // after the commands: a client that left may still have had some queued

@@ -12,12 +12,18 @@
     own current object in the tree while it stays connected.
 
     Received commands run only when Trigger is called, on the calling
-    thread, with the script server's fail-on-error switched off.
+    thread, with the script server's fail-on-error switched off. The
+    commands of one Trigger share one time limit (the script server's
+    UserTimeLimitMs); those left when it has run out wait for the next.
 */
 #include "kernel/nroot.h"
 #include "kernel/nref.h"
 #include "kernel/nautoref.h"
 #include "util/nlist.h"
+
+#include <deque>
+#include <string>
+#include <vector>
 
 class nIpcServer;
 class nScriptServer;
@@ -68,14 +74,21 @@ public:
     /// the number of clients whose current object is kept
     int GetNumClientContexts() const;
 
+    /// the least time a command starts with: with less left of the time
+    /// the commands of one Trigger share, the rest wait for the next
+    static constexpr int MinCommandMs = 250;
+
 protected:
     ~nRemoteServer() override;
 
 private:
     /// the context of a client, made on first use
     nClientContext* GetClientContext(int clientId);
-    /// run one command for a client and reply; false when the server closed meanwhile
-    bool RunCommand(int clientId, const char* cmd);
+    /// run one command for a client within so many milliseconds and reply;
+    /// false when the server closed meanwhile
+    bool RunCommand(int clientId, const char* cmd, int milliseconds);
+    /// the commands of the next received message into the waiting ones; false when none was received
+    bool TakeMessage();
     /// forget the contexts of the clients that are gone
     void DeleteGoneContexts();
 
@@ -85,5 +98,15 @@ private:
     bool isOpen;
     nIpcServer* ipcServer;
     nList clientContexts;
+
+    /// a received command that waits for a frame with time left for it
+    struct Waiting
+    {
+        int clientId;
+        std::string cmd;
+    };
+    std::deque<Waiting> waiting;
+    /// clients gone whose contexts go once none of their commands waits
+    std::vector<int> goneClients;
 };
 #endif

@@ -764,16 +764,90 @@ const CommandEntry commands[] = {
     {"source", SourceCmd},
 };
 
+const char* const TraceCmdKey = "engine-trace-command";
+
+void FreeTraceCmd(ClientData clientData, Tcl_Interp*)
+{
+    delete static_cast<Tcl_CmdInfo*>(clientData);
+}
+
+/*
+ * KeepTraceCmd --
+ *     Keeps Tcl's own trace command as the interpreter has it now, before
+ *     any script ran: a script may rename or replace "trace", and the
+ *     restoration still needs the real one.
+ * Side effects: the command's record in the interpreter's associated data.
+ */
+void KeepTraceCmd(Tcl_Interp* interp)
+{
+    Tcl_CmdInfo info;
+    if (!Tcl_GetCommandInfo(interp, "::trace", &info) || !info.isNativeObjectProc) return;
+    Tcl_SetAssocData(interp, TraceCmdKey, FreeTraceCmd, new Tcl_CmdInfo(info));
+}
+
+/*
+ * CallTrace --
+ *     Runs Tcl's own trace command (as KeepTraceCmd kept it) with the words.
+ *     Neither "trace info" nor "trace remove" evaluates a script.
+ * Results: the Tcl return code; the command's result in the interpreter.
+ */
+int CallTrace(Tcl_Interp* interp, std::vector<Tcl_Obj*> words)
+{
+    const Tcl_CmdInfo* trace = static_cast<Tcl_CmdInfo*>(Tcl_GetAssocData(interp, TraceCmdKey, nullptr));
+    if (!trace) return TCL_ERROR;
+    words.insert(words.begin(), Tcl_NewStringObj("trace", -1));
+    for (Tcl_Obj* w : words) Tcl_IncrRefCount(w);
+    const int code = trace->objProc(trace->objClientData, interp, (int)words.size(), words.data());
+    for (Tcl_Obj* w : words) Tcl_DecrRefCount(w);
+    return code;
+}
+
+/*
+ * RemoveCommandTraces --
+ *     Takes every rename and delete trace a script put on the global
+ *     command of the name off it, so that making the command anew runs
+ *     none of the script's code.
+ * Side effects: the command's traces; the interpreter's result.
+ */
+void RemoveCommandTraces(Tcl_Interp* interp, const char* name)
+{
+    const std::string qualified = std::string("::") + name;
+    if (!Tcl_FindCommand(interp, qualified.c_str(), nullptr, TCL_GLOBAL_ONLY)) return;
+    Tcl_Obj* cmd = Tcl_NewStringObj(qualified.c_str(), -1);
+    Tcl_IncrRefCount(cmd);
+    if (CallTrace(interp, {Tcl_NewStringObj("info", -1), Tcl_NewStringObj("command", -1), cmd}) == TCL_OK)
+    {
+        Tcl_Obj* traces = Tcl_GetObjResult(interp);
+        Tcl_IncrRefCount(traces);
+        int count = 0;
+        Tcl_Obj** items = nullptr;
+        Tcl_ListObjGetElements(nullptr, traces, &count, &items);
+        for (int i = 0; i < count; i++)
+        {
+            int parts = 0;
+            Tcl_Obj** opsAndScript = nullptr;
+            if (Tcl_ListObjGetElements(nullptr, items[i], &parts, &opsAndScript) != TCL_OK || parts != 2) continue;
+            CallTrace(interp, {Tcl_NewStringObj("remove", -1), Tcl_NewStringObj("command", -1), cmd,
+                               opsAndScript[0], opsAndScript[1]});
+        }
+        Tcl_DecrRefCount(traces);
+    }
+    Tcl_DecrRefCount(cmd);
+    Tcl_ResetResult(interp);
+}
+
 }  // namespace
 
 /*
  * nTclAddCommands --
  *     Results: none.
  *     Side effects: the engine's commands replace Tcl's own puts, exit,
- *     unknown and source in the interpreter.
+ *     unknown and source in the interpreter; Tcl's own trace command is
+ *     kept for nTclRestoreCommands.
  */
 void nTclAddCommands(Tcl_Interp* interp, nTclServer* server)
 {
+    KeepTraceCmd(interp);
     for (const CommandEntry& entry : commands)
     {
         Tcl_CreateObjCommand(interp, entry.name, entry.proc, server, nullptr);
@@ -796,8 +870,11 @@ void nTclRemoveCommands(Tcl_Interp* interp)
 
 /*
  * nTclRestoreCommands --
- *     Every engine command is made anew, which also drops any trace a
- *     script put on it; the ones that no longer ran the engine's own
+ *     Every engine command is made anew; the rename and delete traces a
+ *     script put on it are taken off first, so that replacing the old
+ *     command runs none of them. Whatever else deleting the old command
+ *     runs (the destructor of an object a script named so) runs under the
+ *     caller's limits. The ones that no longer ran the engine's own
  *     handler are named.
  * Results: the changed names, blank-separated.
  * Side effects: the engine's commands and the global unknown handler.
@@ -811,6 +888,7 @@ std::string nTclRestoreCommands(Tcl_Interp* interp, nTclServer* server)
         const bool intact = Tcl_GetCommandInfo(interp, entry.name, &info) && info.isNativeObjectProc &&
                             info.objProc == entry.proc && info.objClientData == server;
         if (!intact) changed += (changed.empty() ? "" : " ") + std::string(entry.name);
+        RemoveCommandTraces(interp, entry.name);
         Tcl_CreateObjCommand(interp, entry.name, entry.proc, server, nullptr);
     }
     Tcl_SetNamespaceUnknownHandler(interp, Tcl_GetGlobalNamespace(interp), nullptr);

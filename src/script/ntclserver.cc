@@ -11,6 +11,7 @@
 #include "kernel/ncmd.h"
 #include "kernel/ncmdproto.h"
 #include "platform/nplatformabruptend.h"
+#include "platform/nplatformwatchdog.h"
 
 #include <tcl.h>
 
@@ -30,7 +31,12 @@ namespace
  * OnTclPanic --
  *     Tcl gives up (a value past its largest size, memory it cannot
  *     have) and would abort the process. The interpreter may be broken
- *     by then, so nothing here evaluates Tcl or allocates.
+ *     by then, so nothing here evaluates Tcl; the message is formatted on
+ *     the stack. The program's hook does allocate (the game saves the
+ *     player's progress through the engine's allocator and files, never
+ *     through Tcl): a request Tcl could not have is mostly one huge one,
+ *     and the save's small ones are still granted. Should they fail too,
+ *     the failed allocation ends the process instead, without the save.
  * Results: does not return.
  * Side effects: the program's abrupt end (nPlatformAbruptEnd::End) with
  *     Tcl's message as the reason.
@@ -65,6 +71,24 @@ void InitTclLibrary()
     (void)initialised;
 }
 
+/*
+ * ExceedLimitNow --
+ *     Puts the interpreter past a time limit that has run out already, as
+ *     if a script had run into it: from now on Tcl runs no script in it
+ *     (an evaluation fails at once, and Tcl's trace procedures do nothing)
+ *     until the limit is reset.
+ * Results: none.
+ * Side effects: the interpreter's time limit.
+ */
+void ExceedLimitNow(Tcl_Interp* interp)
+{
+    Tcl_Time past = {0, 0};
+    Tcl_LimitSetTime(interp, &past);
+    Tcl_LimitSetGranularity(interp, TCL_LIMIT_TIME, 1);
+    Tcl_LimitTypeSet(interp, TCL_LIMIT_TIME);
+    Tcl_LimitCheck(interp);
+}
+
 }  // namespace
 
 /*
@@ -92,6 +116,11 @@ nTclServer::nTclServer() :
 nTclServer::~nTclServer()
 {
     n_assert(this->interp);
+    this->watchdog.reset();
+    // no script runs any more: a trace or destructor a script planted on
+    // what goes now would otherwise run without a limit, and the program
+    // would never end
+    ExceedLimitNow(this->interp);
     nTclRemoveCommands(this->interp);
     Tcl_DeleteInterp(this->interp);
     this->interp = nullptr;
@@ -101,11 +130,14 @@ nTclServer::~nTclServer()
  * Finish --
  *     Takes the interpreter's result text as the run's result. Any code
  *     but TCL_ERROR is success (a script may end with return, break or
- *     continue). An error stops the program (exit code 1, n_fatal) while
+ *     continue). An error stops the program with exit code 1 while
  *     failOnError is set, else it is logged; the message names the file
- *     and line for script files. A run stopped by a time limit is never
- *     fatal: only a loop someone planted at the console runs that long,
- *     and the program goes on without it.
+ *     and line for script files. Once the program's main loop runs (it set
+ *     the running time limit) and the program has an abrupt end of its own
+ *     (nPlatformAbruptEnd), that ends it, with the message as the reason;
+ *     before, n_fatal does. A run stopped by a time limit is never fatal:
+ *     only a loop someone planted at the console runs that long, and the
+ *     program goes on without it.
  * Results: false on a script error.
  * Side effects: see above.
  */
@@ -126,6 +158,14 @@ bool nTclServer::Finish(int code, nString& result, const char* fileName, bool ti
     }
     if (this->failOnError && !timedOut)
     {
+        // once the program runs, it has a way out that keeps what must not
+        // be lost (the game saves the player's progress); before, nothing is
+        if (this->runningTimeLimitMs > 0 && nPlatformAbruptEnd::GetHook())
+        {
+            std::string reason(msg + 4);  // without "*** " and the line end
+            if (!reason.empty() && reason.back() == '\n') reason.pop_back();
+            nPlatformAbruptEnd::End(reason.c_str());
+        }
         n_fatal("%s", msg);
     }
     n_printf("%s", msg);
@@ -142,16 +182,25 @@ bool nTclServer::Finish(int code, nString& result, const char* fileName, bool ti
  *     already, the outer limit holds. While a limit runs, the script has
  *     no "interp" command: a child interpreter would have a limit (and a
  *     recursion limit) of its own, and with it the way out of this one.
+ *     Tcl looks at its limit only between commands; a command waiting in
+ *     the system (a socket nobody writes, a FIFO, a program that never
+ *     ends) is ended by the watchdog (nPlatformWatchdog) at the limit and
+ *     fails as the limit does.
+ *     'restore' (may be null) runs after the evaluation, still under the
+ *     same limit and without "interp": whatever script it sets off is
+ *     bound as the evaluation was.
  * Results: the Tcl return code; timedOut tells whether a limit stopped it.
  * Side effects: whatever the script does; afterwards the interpreter has
  *     no limit and its "interp" back.
  */
-int nTclServer::Evaluate(const std::function<int()>& eval, int milliseconds, bool& timedOut)
+int nTclServer::Evaluate(const std::function<int()>& eval, int milliseconds, bool& timedOut,
+                         const std::function<void()>& restore)
 {
     if (milliseconds <= 0 || Tcl_LimitTypeEnabled(this->interp, TCL_LIMIT_TIME))
     {
         const int code = eval();
         timedOut = TCL_ERROR == code && Tcl_LimitExceeded(this->interp);
+        this->RunKeepingResult(restore, code);
         return code;
     }
     Tcl_Time until;
@@ -166,18 +215,38 @@ int nTclServer::Evaluate(const std::function<int()>& eval, int milliseconds, boo
     Tcl_LimitSetTime(this->interp, &until);
     Tcl_LimitTypeSet(this->interp, TCL_LIMIT_TIME);
     const bool hidden = Tcl_HideCommand(this->interp, "interp", "interp") == TCL_OK;
+    if (!this->watchdog) this->watchdog = std::make_unique<nPlatformWatchdog>();
+    this->watchdog->Arm(milliseconds);
     const int code = eval();
-    timedOut = TCL_ERROR == code && Tcl_LimitExceeded(this->interp);
+    // a wait in the system the watchdog ended fails with its own error
+    timedOut = TCL_ERROR == code && (Tcl_LimitExceeded(this->interp) || this->watchdog->Fired());
     if (timedOut)
     {
         // Tcl words it "limit exceeded" in vwait and "time limit exceeded" elsewhere
         const std::string message = "time limit of " + std::to_string(milliseconds) + " ms exceeded";
         Tcl_SetObjResult(this->interp, Tcl_NewStringObj(message.c_str(), -1));
     }
+    this->RunKeepingResult(restore, code);
+    this->watchdog->Disarm();
     Tcl_LimitTypeReset(this->interp, TCL_LIMIT_TIME);
     // a script that made a command of that name keeps it; Tcl's stays hidden
     if (hidden) Tcl_ExposeCommand(this->interp, "interp", "interp");
     return code;
+}
+
+/*
+ * RunKeepingResult --
+ *     Runs 'step' (nothing when null) and puts the interpreter's result,
+ *     return code and error information back as they were.
+ * Results: none.
+ * Side effects: whatever the step does.
+ */
+void nTclServer::RunKeepingResult(const std::function<void()>& step, int code)
+{
+    if (!step) return;
+    Tcl_InterpState state = Tcl_SaveInterpState(this->interp, code);
+    step();
+    Tcl_RestoreInterpState(this->interp, state);
 }
 
 /*
@@ -194,7 +263,7 @@ bool nTclServer::Run(const char* str, nString& result)
     result.Delete();
     bool timedOut = false;
     const int code = this->Evaluate([&] { return Tcl_EvalEx(this->interp, str, -1, TCL_EVAL_DIRECT); },
-                                    this->runningTimeLimitMs, timedOut);
+                                    this->runningTimeLimitMs, timedOut, nullptr);
     return this->Finish(code, result, nullptr, timedOut);
 }
 
@@ -204,7 +273,8 @@ bool nTclServer::Run(const char* str, nString& result)
  *     port) as Run does, within the limit (Evaluate). The person may
  *     change the game's scripts but not take the engine's own commands
  *     away (rename, delete, replace or trace them): those are made anew
- *     afterwards, and a line that had changed one is a script error.
+ *     afterwards, within the line's limit, and a line that had changed one
+ *     is a script error.
  * Results: as Run; false when the limit stopped the script or it had
  *     changed an engine command.
  * Side effects: whatever the script does, but to the engine's commands.
@@ -214,9 +284,9 @@ bool nTclServer::RunWithTimeLimit(const char* str, nString& result, int millisec
     n_assert(str && milliseconds > 0);
     result.Delete();
     bool timedOut = false;
+    std::string changed;
     int code = this->Evaluate([&] { return Tcl_EvalEx(this->interp, str, -1, TCL_EVAL_DIRECT); }, milliseconds,
-                              timedOut);
-    const std::string changed = nTclRestoreCommands(this->interp, this);
+                              timedOut, [&] { changed = nTclRestoreCommands(this->interp, this); });
     if (!changed.empty())
     {
         Tcl_SetObjResult(this->interp,
@@ -252,7 +322,7 @@ bool nTclServer::RunScript(const char* fileName, nString& result)
     result.Delete();
     bool timedOut = false;
     const int code = this->Evaluate([&] { return nTclEvalFile(this->interp, fileName); }, this->runningTimeLimitMs,
-                                    timedOut);
+                                    timedOut, nullptr);
     return this->Finish(code, result, fileName, timedOut);
 }
 

@@ -15,7 +15,10 @@
 #include "kernel/nscriptserver.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+
+class nPlatformWatchdog;
 
 struct Tcl_Interp;
 
@@ -46,8 +49,12 @@ private:
     /// the interpreter's result text after a run; a fatal error or a log
     /// line when the run failed
     bool Finish(int code, nString& result, const char* fileName, bool timedOut);
-    /// one evaluation within a time limit (none for 0); timedOut when it stopped it
-    int Evaluate(const std::function<int()>& eval, int milliseconds, bool& timedOut);
+    /// one evaluation within a time limit (none for 0), then 'restore' (may be
+    /// null) under the same limit; timedOut when the limit stopped it
+    int Evaluate(const std::function<int()>& eval, int milliseconds, bool& timedOut,
+                 const std::function<void()>& restore);
+    /// run the step, keeping the interpreter's result and code as they were
+    void RunKeepingResult(const std::function<void()>& step, int code);
     /// write one line at the current nesting level
     bool PutLine(nFile* file, const char* text);
 
@@ -56,6 +63,8 @@ private:
 
     Tcl_Interp* interp;
     int indentLevel;
+    /// ends a limited run's waits in the system (made on the first limited run)
+    std::unique_ptr<nPlatformWatchdog> watchdog;
 
 };
 

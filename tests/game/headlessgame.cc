@@ -4,6 +4,9 @@
 #include "headlessgame.h"
 
 #include "application/nconserver.h"
+#include "game/nhomefile.h"
+#include "game/nplayerfile.h"
+#include "kernel/nenv.h"
 #include "gfx2/ngfxserver2.h"
 #include "input/ninputevent.h"
 #include "kernel/nkernelserver.h"
@@ -143,6 +146,19 @@ void HeadlessGame::ConsoleLine(const std::string& line)
     enter.SetKey(6);  // the engine's Return
     console->EditLine(&enter);
     console->Close();
+}
+
+int HeadlessGame::SavedPlayerInt(const std::string& home, const std::string& path)
+{
+    std::unique_ptr<nKernelServer> kernel = nNewBoxingKernel(home);
+    // a player names its model, which the game's library holds
+    kernel->New("nroot", "/usr/lib/models/body");
+    kernel->PushCwd(static_cast<nRoot*>(kernel->Lookup("/usr")));
+    nRoot* players = nHomeFile::Load(nPlayerFile::FileName, "players");
+    kernel->PopCwd();
+    nRoot* found = players ? kernel->Lookup((std::string(nPlayerFile::PlayersPath) + "/" + path).c_str()) : nullptr;
+    nEnv* env = (found && found->IsA("nenv")) ? static_cast<nEnv*>(found) : nullptr;
+    return (env && env->GetType() == nArg::Int) ? env->GetI() : -1;
 }
 
 void HeadlessGame::PinLoadedLibraries()

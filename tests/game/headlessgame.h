@@ -70,6 +70,8 @@ public:
     static void PinLoadedLibraries();
     /// types the line into the game's console and presses Return, as a person at the console does
     static void ConsoleLine(const std::string& line);
+    /// the int the players' file in the home holds at the path below its node, -1 without one
+    static int SavedPlayerInt(const std::string& home, const std::string& path);
 
     /// the mouse moves to the point, in parts of the window's width and height
     void MoveMouse(float x, float y);

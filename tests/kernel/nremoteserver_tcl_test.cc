@@ -49,3 +49,14 @@ TEST_F(RemoteTclTest, ScriptErrorsAreRepliedNotFatal)
     EXPECT_EQ(Send(client, "set x 5"), "5");
     EXPECT_TRUE(scriptServer->GetFailOnError());
 }
+
+TEST_F(RemoteTclTest, TheCommandsOfOneTriggerShareOneTimeLimitAndTheRestWaitForTheNext)
+{
+    IpcTestClient client;
+    ASSERT_TRUE(Admit(client));
+    ASSERT_TRUE(client.SendStrings({"while 1 {}", "expr {6 * 7}"}));
+    EXPECT_EQ(Reply(client), "time limit of " + std::to_string(nScriptServer::UserTimeLimitMs) + " ms exceeded");
+    // the loop took the whole time: the second command has not run in that trigger
+    EXPECT_EQ(client.ReadString(0), "<timeout>");
+    EXPECT_EQ(Reply(client), "42");
+}

@@ -1,0 +1,397 @@
+//------------------------------------------------------------------------------
+//  The limits on the lines a player gives the running game, met where the
+//  player meets them: the game, headless, runs in a child process in the
+//  middle of a match the player has won; the test gives it lines at its
+//  remote-control port (through the loopback, as a tool does) and at its
+//  console (typed in the child), and waits a bounded time for the game to
+//  answer again. Lines that would freeze it for good are planted
+//  through what the limits once missed: the code that puts the engine's
+//  commands back, calls that wait in the system, loops that share one
+//  frame. A script error the game cannot go on after ends it with the
+//  player's progress saved.
+//------------------------------------------------------------------------------
+#include <gtest/gtest.h>
+
+#include "headlessgame.h"
+#include "kernel/ipctestclient.h"
+#include "usertempdir.h"
+
+#include "game/nai.h"
+#include "game/ngame.h"
+#include "game/nplayer.h"
+#include "kernel/nipcaddress.h"
+#include "kernel/nremoteserver.h"
+#include "kernel/nscriptserver.h"
+#include "kernel/nwin32loghandler.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <poll.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+/// how long the game may take to answer again after a line
+constexpr int AnswerBoundMs = 15000;
+
+/// the child's exit codes that are no ending of the game's own
+enum ChildFailure
+{
+    NoMatch = 70,
+    NoPort = 71,
+    CannotOpen = 73,
+};
+
+bool InMatch()
+{
+    return nGame::HasInstance() && nGame::Instance()->IsMatchRunning() && nPlayer::HasInstance() &&
+           nAI::HasInstance();
+}
+
+/// a line of text from the descriptor within the bound, "<timeout>" or "<closed>"
+std::string ReadLine(int fd, int boundMs)
+{
+    std::string line;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+    for (;;)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return "<timeout>";
+        pollfd p = {fd, POLLIN, 0};
+        const int ready = poll(&p, 1, (int)left.count());
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) continue;
+        char c = 0;
+        const ssize_t n = read(fd, &c, 1);
+        if (n <= 0) return "<closed>";
+        if (c == '\n') return line;
+        line += c;
+    }
+}
+
+/// the number of processes whose parent is the process
+int ProcessesBelow(pid_t parent)
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc"))
+    {
+        const std::string stat = ReadWholeFile(entry.path().string() + "/stat");
+        const size_t end = stat.rfind(')');
+        if (end == std::string::npos) continue;
+        char state = 0;
+        int ppid = 0;
+        if (sscanf(stat.c_str() + end + 1, " %c %d", &state, &ppid) == 2 && ppid == parent) count++;
+    }
+    return count;
+}
+
+class LineLimitsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        this->home = HeadlessGame::MakeHome();
+        ASSERT_FALSE(this->home.empty());
+    }
+    void TearDown() override
+    {
+        if (this->child > 0)
+        {
+            kill(this->child, SIGKILL);
+            waitpid(this->child, nullptr, 0);
+        }
+        std::filesystem::remove_all(this->home);
+    }
+
+    /**
+        The game in a child process, its standard error in the home's
+        "stderr.txt" and its log in "bin.log": opened, into a match, the
+        match marked won (the gains are written when the match ends or the
+        progress is saved), its remote port open on a name of its own.
+        Then it runs frames until the loop ends, typing at its console each
+        line the test sends (ConsoleLine) and telling when it has.
+        Returns when the match runs and the port is open.
+    */
+    void StartGame()
+    {
+        int toChild[2], fromChild[2];
+        ASSERT_EQ(pipe(toChild), 0);
+        ASSERT_EQ(pipe(fromChild), 0);
+        this->child = fork();
+        ASSERT_GE(this->child, 0);
+        if (this->child == 0)
+        {
+            close(toChild[1]);
+            close(fromChild[0]);
+            _exit(this->PlayInChild(toChild[0], fromChild[1]));
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        this->toGame = toChild[1];
+        this->fromGame = fromChild[0];
+        this->portName = ReadLine(this->fromGame, 120000);
+        ASSERT_EQ(this->portName.rfind("linelimits-", 0), 0u)
+            << this->portName << "\n" << ReadWholeFile(this->home + "stderr.txt");
+        this->client = std::make_unique<IpcTestClient>();
+        ASSERT_TRUE(this->Admit(*this->client));
+    }
+
+    /// a client of the game's remote port, handshake sent
+    bool Admit(IpcTestClient& c) const
+    {
+        return c.Connect(nIpcAddress::PortFromName(this->portName.c_str())) &&
+               c.SendStrings({"~handshake " + this->portName});
+    }
+
+    /// the reply to a remote line, within the bound
+    std::string Remote(const std::string& line)
+    {
+        if (!this->client->SendStrings({line})) return "<send failed>";
+        return this->client->ReadString(AnswerBoundMs);
+    }
+
+    /// the line typed at the game's console; whether the game took it within the bound
+    bool Console(const std::string& line)
+    {
+        const std::string sent = line + "\n";
+        if (write(this->toGame, sent.data(), sent.size()) != (ssize_t)sent.size()) return false;
+        return ReadLine(this->fromGame, AnswerBoundMs) == "typed";
+    }
+
+    /// whether the game answers its remote port within the bound
+    bool Answers() { return this->Remote("expr {6 * 7}") == "42"; }
+
+    /// the child's wait status once it has ended within the bound; -1 (the child killed) when it has not
+    int Ended(int boundMs = AnswerBoundMs)
+    {
+        int status = -1;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+        while (waitpid(this->child, &status, WNOHANG) == 0)
+        {
+            if (std::chrono::steady_clock::now() > until)
+            {
+                kill(this->child, SIGKILL);
+                waitpid(this->child, nullptr, 0);
+                status = -1;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        this->child = 0;
+        return status;
+    }
+
+    std::string Log() const { return ReadWholeFile(this->home + "bin.log"); }
+
+    std::string home;
+    std::string portName;
+    std::unique_ptr<IpcTestClient> client;
+    pid_t child = 0;
+    int toGame = -1;
+    int fromGame = -1;
+
+private:
+    int PlayInChild(int lines, int reports)
+    {
+        const int err = open((this->home + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(err, STDERR_FILENO);
+        close(err);
+        // declared first: the kernel hands its log back to it as it goes
+        std::unique_ptr<nWin32LogHandler> fileLog;
+        HeadlessGame game(this->home);
+        fileLog = std::make_unique<nWin32LogHandler>("Boxing", "ZORVEK Games");
+        game.Kernel()->SetLogHandler(fileLog.get());
+        if (!game.Open()) return CannotOpen;
+        game.Script("StartMatch");
+        for (int i = 0; i < 100 && !InMatch(); i++) game.Run(1);
+        if (!InMatch()) return NoMatch;
+        game.Run(5);
+        nPlayer::Instance()->SetWon();
+
+        nRemoteServer* remote = static_cast<nRemoteServer*>(game.Kernel()->Lookup("/sys/servers/remote"));
+        if (!remote) return NoPort;
+        if (remote->IsOpen()) remote->Close();
+        std::string name;
+        for (int i = 0; i < 100 && !remote->IsOpen(); i++)
+        {
+            name = "linelimits-" + std::to_string(getpid()) + "-" + std::to_string(i);
+            remote->Open(name.c_str());
+        }
+        if (!remote->IsOpen()) return NoPort;
+        const std::string announced = name + "\n";
+        if (write(reports, announced.data(), announced.size()) != (ssize_t)announced.size()) return NoPort;
+
+        fcntl(lines, F_SETFL, O_NONBLOCK);
+        std::string pending;
+        game.App()->beforeFrame = [&](int) {
+            char buf[4096];
+            const ssize_t n = read(lines, buf, sizeof(buf));
+            if (n > 0) pending.append(buf, (size_t)n);
+            for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n'))
+            {
+                const std::string line = pending.substr(0, end);
+                pending.erase(0, end + 1);
+                HeadlessGame::ConsoleLine(line);
+                if (write(reports, "typed\n", 6) != 6) return;
+            }
+        };
+        // far more frames than any test needs; the loop ends on the remote "exit"
+        game.Run(100000000);
+        game.App()->beforeFrame = nullptr;
+        game.Close();
+        return 0;
+    }
+};
+
+const std::string UserLimit = "time limit of " + std::to_string(nScriptServer::UserTimeLimitMs) + " ms exceeded";
+
+}  // namespace
+
+TEST_F(LineLimitsTest, CodeALinePlantsOnTheEnginesCommandsRunsWithinItsLimitAndNeverAtTheEnd)
+{
+    this->StartGame();
+    const char* const lines[] = {
+        // a delete trace: making the command anew deletes the old one
+        "trace add command new delete {apply {args {while 1 {}}}}",
+        // the same trace making a child interpreter without a limit
+        "trace add command new delete {apply {args {interp create c9}}}",
+        "c9 eval {while 1 {}}",
+        // an object named like the command, whose destructor loops
+        "oo::class create Looper {destructor {while 1 {}}}; rename new {}; Looper create ::new",
+        // a trace that would plant another while the command is made anew
+        "trace add command new delete {apply {args {trace add command ::puts delete {apply {args {while 1 {}}}}}}}",
+        "trace add command ::puts delete {apply {args {while 1 {}}}}",
+        // one on a word the engine keeps as a command, deleted only at the end
+        "/sys/servers/gui.getrootpath; trace add command ::/sys/servers/gui.getrootpath delete {apply {args {while 1 {}}}}",
+    };
+    for (const char* line : lines)
+    {
+        SCOPED_TRACE(line);
+        EXPECT_TRUE(this->Console(line));
+        EXPECT_TRUE(this->Answers());
+    }
+    EXPECT_EQ(this->Remote("new nroot /usr/probe"), "/usr/probe");
+    EXPECT_NE(this->Log().find("unknown command 'c9'"), std::string::npos);
+    // a request to end still ends it
+    this->client->SendStrings({"exit"});
+    const int status = this->Ended();
+    ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << ReadWholeFile(this->home + "stderr.txt");
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(LineLimitsTest, ALineWaitingInTheSystemStopsAtItsLimitAndItsProgramsEnd)
+{
+    this->StartGame();
+    const std::string fifo = this->home + "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string lines[] = {
+        // a socket nobody writes
+        "set l [socket -server {apply {args {}}} -myaddr 127.0.0.1 0]; "
+        "set c [socket 127.0.0.1 [lindex [fconfigure $l -sockname] 2]]; gets $c",
+        // a FIFO nobody opens for writing
+        "open " + fifo + " r",
+        // a program that never ends, and one below it
+        "exec sleep 100000",
+        "exec sh -c {sleep 100000; echo}",
+    };
+    for (const std::string& line : lines)
+    {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(this->Remote(line), UserLimit);
+        EXPECT_TRUE(this->Answers());
+    }
+    // at the console as well
+    EXPECT_TRUE(this->Console("exec sleep 100000"));
+    EXPECT_NE(this->Log().find("*** Tcl error '" + UserLimit + "'"), std::string::npos);
+    EXPECT_TRUE(this->Answers());
+    // the programs were ended, not left waiting
+    EXPECT_EQ(ProcessesBelow(this->child), 0);
+    this->client->SendStrings({"exit"});
+    const int status = this->Ended();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(LineLimitsTest, LoopsFromManyClientsAndAFrameCommandHoldNoFrameLongerThanOneLimit)
+{
+    this->StartGame();
+    ASSERT_NE(this->Remote("set root [/sys/servers/gui.getrootpath]/[/sys/servers/gui.getrootwindow]"), "");
+    // a frame command that loops, and one that fails: each is dropped
+    EXPECT_TRUE(this->Console("$root.setframecommand {while 1 {}}"));
+    EXPECT_TRUE(this->Console("set ::answer typed"));
+    EXPECT_TRUE(this->Answers());
+    EXPECT_EQ(this->Remote("$root.getframecommand"), "");
+    EXPECT_TRUE(this->Console("$root.setframecommand {error planted}"));
+    EXPECT_TRUE(this->Console("set ::answer typed"));
+    EXPECT_TRUE(this->Answers());
+    EXPECT_EQ(this->Remote("$root.getframecommand"), "");
+    const std::string log = this->Log();
+    EXPECT_NE(log.find("*** Tcl error 'planted'"), std::string::npos);
+    EXPECT_NE(log.find("failed and is dropped"), std::string::npos);
+    EXPECT_EQ(this->Remote("/theApp.getcurrentstate"), "game");
+
+    // 8 clients, each sending 4 loops at once: they wait for frames of
+    // their own, and the console answers meanwhile
+    std::vector<std::unique_ptr<IpcTestClient>> clients;
+    for (int i = 0; i < 8; i++)
+    {
+        clients.push_back(std::make_unique<IpcTestClient>());
+        ASSERT_TRUE(this->Admit(*clients.back()));
+        ASSERT_TRUE(clients.back()->SendStrings({"while 1 {}", "while 1 {}", "while 1 {}", "while 1 {}"}));
+    }
+    for (int i = 0; i < 3; i++) EXPECT_TRUE(this->Console("set ::answer typed"));
+    EXPECT_EQ(clients.front()->ReadString(AnswerBoundMs), UserLimit);
+    // and a request to end at the console ends it, the loops still waiting
+    EXPECT_TRUE(this->Console("exit"));
+    const int status = this->Ended();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(LineLimitsTest, AScriptErrorTheGameCannotGoOnAfterEndsItWithTheProgressSaved)
+{
+    const char* const lines[] = {
+        "rename if ::rt_if",
+        "rename set ::rt_set",
+        "namespace delete ::",
+        "unset ::app",
+        "proc /sys/servers/gui.getrootpath args {error x}",
+    };
+    for (const char* line : lines)
+    {
+        SCOPED_TRACE(line);
+        std::filesystem::remove_all(this->home);
+        this->home = HeadlessGame::MakeHome();
+        ASSERT_EQ(HeadlessGame::SavedPlayerInt(this->home, "me/next-enemy"), 0);
+        // the menu's script does what the game's own do at a change of screen
+        std::ofstream(this->home + "startup.tcl", std::ios::app)
+            << "set ::app /theApp\n"
+               "proc OnMenuStateEnter {} {\n"
+               "    if {[/sys/servers/gui.getrootpath] ne {}} {set state [$::app.getcurrentstate]}\n"
+               "    Record OnMenuStateEnter\n"
+               "}\n";
+        this->StartGame();
+        this->Remote(line);
+        // the player leaves the match for the menu
+        this->client->SendStrings({"/theApp.setstate main_menu"});
+        const int status = this->Ended();
+        ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << ReadWholeFile(this->home + "stderr.txt");
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        const std::string err = ReadWholeFile(this->home + "stderr.txt");
+        EXPECT_NE(err.find("the game ended: Tcl error"), std::string::npos) << err;
+        EXPECT_NE(this->Log().find("the game ended: Tcl error"), std::string::npos);
+        EXPECT_EQ(HeadlessGame::SavedPlayerInt(this->home, "me/next-enemy"), 1);
+    }
+}
