@@ -21,6 +21,7 @@
 #include "game/nai.h"
 #include "game/napp.h"
 #include "game/nfist2.h"
+#include "game/nfx.h"
 #include "game/ngame.h"
 #include "game/ngamecamera.h"
 #include "game/nplayer.h"
@@ -33,12 +34,15 @@
 #include "kernel/nkernelserver.h"
 #include "kernel/nmodule.h"
 #include "kernel/ntimeserver.h"
+#include "input/ninputserver.h"
+#include "input/ninputstate.h"
 #include "renderpath/nrenderpath2.h"
 #include "scene/nsceneserver.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -566,6 +570,88 @@ TEST_F(MatchGLTest, ALandedPunchThrowsSparksOverTheStruckBoxer)
         EXPECT_GE(near, 150) << "frame " << frame;
         EXPECT_GE(near * 10, CountAll(img, Spark) * 9) << "frame " << frame;
     }
+}
+
+/// flat yellow to orange, as the hit sparks' middles are
+bool NearFlatYellow(const unsigned char* p)
+{
+    return p[0] >= 200 && p[1] >= 90 && 100 * p[2] <= 60 * p[1];
+}
+
+// The eye camera sits a unit in front of the player's head, where the
+// opponent's punches land and throw their sparks. Frames of ordinary boxing
+// in that camera, each frame for a quarter of a second after every landed
+// blow: the sparks next to the camera never fill the picture.
+TEST_F(MatchGLTest, InTheEyeCameraSparksOfABlowToThePlayersFaceNeverFillThePicture)
+{
+    this->EnterMatch();
+    PastTheStart();
+    nGame* game = nGame::Instance();
+    nPlayer* player = nPlayer::Instance();
+    nAI* ai = nAI::Instance();
+    player->SetHealth(1.0e6f);
+    ai->SetHealth(1.0e6f);
+    // "next-camera" twice: overview, close view, eye view
+    nInputState* next = nInputServer::Instance()->FindInputState("next-camera");
+    if (!next) next = nInputServer::Instance()->CreateInputState("next-camera");
+    ASSERT_NE(next, nullptr);
+    for (int i = 0; i < 2; i++)
+    {
+        next->SetButton(true);
+        game->RunFrame(1.0f / 60.0f);
+    }
+    next->SetButton(false);
+    game->RunFrame(1.0f / 60.0f);
+    nGameCamera* cam = nApp::Instance()->GetCamera();
+    ASSERT_NEAR((cam->GetPosition() - player->GetTransform().gettranslation()).len(), 1.0f, 1e-3f);
+
+    int blows = 0;
+    int nearBlows = 0;
+    int frames = 0;
+    int sinceBlow = 1000;
+    float worst = 0.0f;
+    std::string worstShot;
+    for (int frame = 0; frame < 20 * 60 && blows < 12; frame++)
+    {
+        // the opponent throws straights at the player's head whenever it can
+        ai->SetDefence(false);
+        ai->SetHookHeld(false);
+        ai->SetUppercutHeld(false);
+        ai->Punch(player, frame % 2 + 1);
+        const float health = player->GetHealth();
+        game->RunFrame(1.0f / 60.0f);
+        ASSERT_TRUE(nPlayer::HasInstance() && nAI::HasInstance());
+        if (player->GetHealth() < health)
+        {
+            blows++;
+            sinceBlow = 0;
+            // where its sparks start: next to the camera
+            float nearest = 1.0e9f;
+            for (nRoot* fx = this->ks->Lookup("/usr/fx_scene")->GetHead(); fx; fx = fx->GetSucc())
+            {
+                const vector3 at = static_cast<nFX*>(fx)->GetTransform().gettranslation();
+                nearest = std::min(nearest, (at - cam->GetPosition()).len());
+            }
+            if (nearest < 2.0f) nearBlows++;
+        }
+        if (sinceBlow++ >= 15) continue;
+        const Image img = this->Render(sinceBlow == 1 ? "match-eye-blow.png" : "match-eye-after-blow.png");
+        ASSERT_EQ(img.width, Width);
+        frames++;
+        const float share = float(CountAll(img, NearFlatYellow)) / float(Width * Height);
+        if (share > worst)
+        {
+            worst = share;
+            worstShot = "blow " + std::to_string(blows) + ", frame " + std::to_string(sinceBlow);
+        }
+        EXPECT_LE(share, 0.05f) << "blow " << blows << ", " << sinceBlow << " frames after it";
+    }
+    // the fight was one: blows landed, their sparks next to the camera
+    EXPECT_GE(blows, 5);
+    EXPECT_GE(nearBlows, 3);
+    EXPECT_GE(frames, 50);
+    std::printf("eye camera: %d blows (%d next to the camera), %d frames, worst %.4f of the picture yellow at %s\n",
+                blows, nearBlows, frames, worst, worstShot.c_str());
 }
 
 TEST_F(MatchGLTest, TheOnePassFrameLooksLikeTheTwoPassFrame)
