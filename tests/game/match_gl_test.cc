@@ -268,6 +268,15 @@ protected:
         while (game->IsStarting()) game->RunFrame(1.0f / 60.0f);
     }
 
+    /// a match past its start in which nobody falls while frames are sampled
+    void EnterLongMatch()
+    {
+        this->EnterMatch();
+        PastTheStart();
+        nPlayer::Instance()->SetHealth(1.0e6f);
+        nAI::Instance()->SetHealth(1.0e6f);
+    }
+
     /// the player's straight right at the opponent, its guard taken away, run to the frame in
     /// which it landed; false when none of five did
     static bool LandStraightRight()
@@ -461,14 +470,10 @@ TEST_F(MatchGLTest, TheLegsRunFromTheBootsIntoTheTrunks)
 
 TEST_F(MatchGLTest, BoxersStayWholeWhileTheyStepAndPunch)
 {
-    this->EnterMatch();
-    PastTheStart();
+    this->EnterLongMatch();
     nGame* game = nGame::Instance();
     nPlayer* player = nPlayer::Instance();
     nAI* ai = nAI::Instance();
-    // a long enough match: nobody falls while the frames are sampled
-    player->SetHealth(1.0e6f);
-    ai->SetHealth(1.0e6f);
     // no sparks where punches land (a match spawns none without the effect in the library): the
     // rims of blended sparks may take any colour, the canvas's too
     nRoot* sparks = this->ks->Lookup("/usr/lib/models/hit_fx");
@@ -584,13 +589,10 @@ bool NearFlatYellow(const unsigned char* p)
 // blow: the sparks next to the camera never fill the picture.
 TEST_F(MatchGLTest, InTheEyeCameraSparksOfABlowToThePlayersFaceNeverFillThePicture)
 {
-    this->EnterMatch();
-    PastTheStart();
+    this->EnterLongMatch();
     nGame* game = nGame::Instance();
     nPlayer* player = nPlayer::Instance();
     nAI* ai = nAI::Instance();
-    player->SetHealth(1.0e6f);
-    ai->SetHealth(1.0e6f);
     // "next-camera" twice: overview, close view, eye view
     nInputState* next = nInputServer::Instance()->FindInputState("next-camera");
     if (!next) next = nInputServer::Instance()->CreateInputState("next-camera");
