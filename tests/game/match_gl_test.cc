@@ -47,7 +47,10 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -303,9 +306,14 @@ protected:
         this->viewProjection = this->gfx->GetTransform(nGfxServer2::ViewProjection);
         this->scene->EndScene();
         this->scene->PresentScene();
+        // read back from a file of this process's own, so that runs side by side never read each
+        // other's frames half written; then it takes the shot's name for people to look at
         const std::string file = std::string(ScreenshotDir) + "/" + shot;
-        EXPECT_TRUE(this->gfx->Screenshot(file.c_str())) << this->log.text;
-        Image img = ReadScreenshot(file);
+        const std::string own = file + "." + std::to_string(getpid()) + ".png";
+        EXPECT_TRUE(this->gfx->Screenshot(own.c_str())) << this->log.text;
+        Image img = ReadScreenshot(own);
+        std::error_code ignored;
+        std::filesystem::rename(own, file, ignored);
         EXPECT_EQ(img.width, Width);
         EXPECT_EQ(img.height, Height);
         return img;
