@@ -649,25 +649,36 @@ void nBoxer::CheckHits(nBoxer* opponent)
 }
 
 /*
+ * Damage --
+ *     Results: the health the blow takes: the impulse less the boxer's
+ *     own step away from it (a step into the punch hurts more), times the
+ *     combo multiplier and a half, doubled on the AI under the
+ *     fatal-punch bonus, at least 1 (also for an impulse that is not a
+ *     number).
+ */
+float nBoxer::Damage(const vector3& impulse) const
+{
+    vector3 m = this->moveTarget;
+    m.y = 0.0f;
+    const vector3 rootPos = this->root.isvalid() ? this->root->GetTransform().gettranslation() : m;
+    float damage = (impulse - (m - rootPos) * 10.0f).len() * this->comboMultiplier * 0.5f;
+    if (nGame::HasInstance() && nGame::Instance()->IsFatalPunch() && this->IsA("nai")) damage *= 2.0f;
+    return (damage >= 1.0f) ? damage : 1.0f;
+}
+
+/*
  * OnHit --
- *     Side effects: health falls by the impulse less the boxer's own step
- *     away from it (a step into the punch hurts more), times the combo
- *     multiplier, doubled on the AI under the fatal-punch bonus, at least
- *     1. The blow that takes the health below zero starts the match's
- *     final slow motion and shows the cursor. The combo window restarts.
+ *     Side effects: the combo multiplier grows by a half for a blow within
+ *     the combo window, else starts at 1; health falls by the Damage. The
+ *     blow that takes the health below zero starts the match's final slow
+ *     motion and shows the cursor. The combo window restarts.
  */
 void nBoxer::OnHit(const vector3& impulse)
 {
     nGame* game = nGame::Instance();
     this->comboMultiplier = this->hitRecent ? this->comboMultiplier + 0.5f : 1.0f;
-    vector3 m = this->moveTarget;
-    m.y = 0.0f;
-    const vector3 rootPos = this->root.isvalid() ? this->root->GetTransform().gettranslation() : m;
-    float damage = (impulse - (m - rootPos) * 10.0f).len() * this->comboMultiplier * 0.5f;
-    if (game->IsFatalPunch() && this->IsA("nai")) damage *= 2.0f;
-    if (!(damage >= 1.0f)) damage = 1.0f;
     const bool wasStanding = this->m_fHealth >= 0.0f;
-    this->m_fHealth -= damage;
+    this->m_fHealth -= this->Damage(impulse);
     if (wasStanding && this->m_fHealth < 0.0f)
     {
         game->StartFinalSlowMotion();

@@ -37,6 +37,8 @@ public:
     void Render() override;
     /// take a hit of the impulse
     virtual void OnHit(const vector3& impulse);
+    /// the health a blow of the impulse takes at the present combo multiplier (at least 1)
+    float Damage(const vector3& impulse) const;
 
     /// start a punch: side 1 left, 2 right, 0 left falling back to right; false when refused
     bool Punch(nBoxer* target, int side);

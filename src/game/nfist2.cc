@@ -248,18 +248,22 @@ void nFist2::UpdateIdle(float dt)
 /*
  * UpdateStraight --
  *     Side effects: accelerates along the line to the target (the
- *     velocity always points at it); past the reach the glove slows
- *     (hard when it ran the full strike length) and returns.
+ *     velocity always points at it); once it has covered its reach the
+ *     glove slows (hard when it ran the full strike length) and returns.
+ *     A glove sitting on its target has no line to follow and keeps its
+ *     heading, so its path still grows and ends: re-aimed along nothing
+ *     it would stand there for ever and refuse every later punch.
  */
 void nFist2::UpdateStraight(float dt)
 {
     this->velocity += this->drive * dt;
     vector3 pos = this->transform.gettranslation();
-    this->velocity = n_safenorm(this->target - pos) * this->velocity.len();
+    const vector3 aim = n_safenorm(this->target - pos);
+    if (aim.len() > 0.0f) this->velocity = aim * this->velocity.len();
     this->travelled += this->velocity.len() * dt;
-    if (this->travelled > this->reach)
+    if (this->travelled >= this->reach)
     {
-        this->velocity *= (this->travelled > this->HandLength()) ? 0.05f : 0.3f;
+        this->velocity *= (this->travelled >= this->HandLength()) ? 0.05f : 0.3f;
         this->Retract();
         return;
     }

@@ -102,6 +102,23 @@ void nParticleShapeNode::ComputeParticles(float time, std::vector<Particle>& out
     }
 }
 
+/*
+ * EyeFade --
+ *     Results: 1 for a particle at least FadeStart of its sizes (half
+ *     sides) from the eye, 0 within FadeEnd of them, linear between. A
+ *     quad closer than that covers most of the picture whatever its
+ *     colour; the rule is one of ratios, so the scale of the node's space
+ *     does not change it.
+ */
+float nParticleShapeNode::EyeFade(float size, float distance)
+{
+    const float FadeStart = 8.0f;
+    const float FadeEnd = 4.0f;
+    if (!(size > 0.0f)) return 1.0f;
+    if (!std::isfinite(distance)) return 0.0f;
+    return std::clamp((distance / size - FadeEnd) / (FadeStart - FadeEnd), 0.0f, 1.0f);
+}
+
 bool nParticleShapeNode::LoadResources()
 {
     return nMaterialNode::LoadResources();
@@ -117,7 +134,8 @@ bool nParticleShapeNode::ApplyGeometry(nSceneServer* /*sceneServer*/)
  *     Results: true.
  *     Side effects: the particles of the context's "time" are written as
  *     quads facing the camera into the dynamic mesh and drawn at once
- *     (inside the pass the scene server began).
+ *     (inside the pass the scene server began); each one's alpha takes its
+ *     EyeFade, and one faded out entirely is left out.
  */
 bool nParticleShapeNode::RenderGeometry(nSceneServer* /*sceneServer*/, nRenderContext* renderContext)
 {
@@ -132,16 +150,19 @@ bool nParticleShapeNode::RenderGeometry(nSceneServer* /*sceneServer*/, nRenderCo
     {
         return false;
     }
-    // the camera's right and up in the node's space
+    // the camera's right, up and place in the node's space
     const matrix44& inv = gfx->GetTransform(nGfxServer2::InvModelView);
     const vector3 right(inv.m[0][0], inv.m[0][1], inv.m[0][2]);
     const vector3 up(inv.m[1][0], inv.m[1][1], inv.m[1][2]);
+    const vector3 eye(inv.m[3][0], inv.m[3][1], inv.m[3][2]);
     float* v = nullptr;
     ushort* ix = nullptr;
     int maxV = 0, maxI = 0, nv = 0, ni = 0;
     this->dynMesh.BeginIndexed(v, ix, maxV, maxI);
     for (const Particle& p : this->particles)
     {
+        const float fade = EyeFade(p.size, (p.pos - eye).len());
+        if (fade <= 0.0f) continue;
         if (nv + 4 > maxV || ni + 6 > maxI) break;
         const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         for (const auto& c : corners)
@@ -149,7 +170,7 @@ bool nParticleShapeNode::RenderGeometry(nSceneServer* /*sceneServer*/, nRenderCo
             const vector3 pos = p.pos + right * (c[0] * p.size) + up * (c[1] * p.size);
             // components lie in bit order: coord, uv0, colour
             for (float f : {pos.x, pos.y, pos.z, 0.5f + 0.5f * c[0], 0.5f - 0.5f * c[1], p.color.x, p.color.y,
-                            p.color.z, p.color.w})
+                            p.color.z, p.color.w * fade})
             {
                 *v++ = f;
             }

@@ -14,7 +14,9 @@
     state of its own: particle n is born when the emission-rate curve,
     summed over the emission, reaches n; it flies from the node's origin
     in a direction of its own inside a cone about +y, and fades and grows
-    by the size and colour curves over its own life. A curve is read at
+    by the size and colour curves over its own life. A particle close to
+    the eye for its size fades out (EyeFade), so that sparks born next to
+    the camera never fill the picture. A curve is read at
     a fraction x from 0 to 1: linear between its four keys (at 0, 1/3,
     2/3 and 1) plus amplitude x sin(2 pi x). The rate, lifetime, speed,
     spread and gravity curves are read over the emission duration, the
@@ -81,6 +83,8 @@ public:
     float EvalCurve(int type, float x) const;
     /// the particles alive at the time since the emission began, in the node's space
     void ComputeParticles(float time, std::vector<Particle>& out) const;
+    /// how much of a particle of the size shows at the distance from the eye (0..1)
+    static float EyeFade(float size, float distance);
 
     /// no mesh to load: the shaders and textures only
     bool LoadResources() override;

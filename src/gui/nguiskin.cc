@@ -164,7 +164,7 @@ const char* nGuiSkin::GetSoundFile(int index) const
 /*
  * GetSound --
  *     Results: null when the sound has no file (or no audio server
- *     exists); else its sound object.
+ *     exists, or the audio server makes no sounds); else its sound object.
  *     Side effects: the first call makes the object through the audio
  *     server (no streaming, 5 tracks, no looping, ambient, volume 1,
  *     distances 500 and 5000) and loads it; a file that does not load is
@@ -179,7 +179,8 @@ nSound3* nGuiSkin::GetSound(int index)
         nAudioServer3* audio = nGuiServer::FindServer<nAudioServer3>("/sys/servers/audio", "naudioserver3");
         if (!audio) return nullptr;
         nSound3* snd = audio->NewSound();
-        n_assert(snd);
+        // an audio server without a device (a machine without sound) makes no sounds
+        if (!snd) return nullptr;
         snd->SetStreaming(false);
         snd->SetNumTracks(5);
         snd->SetLooping(false);

@@ -278,27 +278,26 @@ void nOpenALServer::UpdateListener(const nListener3& l)
 
 /*
  * StartSound, UpdateSound, StopSound --
- *     Side effects: the sound's own Start, Update or Stop, inside a
- *     scene (asserted by the base).
+ *     Side effects: the sound's own Start, Update or Stop, at any time:
+ *     OpenAL plays a source whenever it is told to, so a button's click
+ *     sound starts on the press, which the GUI handles before the frame's
+ *     audio begins.
  */
 void nOpenALServer::StartSound(nSound3* s)
 {
     n_assert(s);
-    nAudioServer3::StartSound(s);
     s->Start();
 }
 
 void nOpenALServer::UpdateSound(nSound3* s)
 {
     n_assert(s);
-    nAudioServer3::UpdateSound(s);
     s->Update();
 }
 
 void nOpenALServer::StopSound(nSound3* s)
 {
     n_assert(s);
-    nAudioServer3::StopSound(s);
     s->Stop();
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The whole program driven as a player would: the launcher dialog (a
 resolution and the Fullscreen box chosen, PLAY pressed), the main menu's
-"Start match", the pre-start window's "Fight", a match fought with the
-mouse until the game shows that it is won or lost, back to the menu,
+"Start match" (pressed with a click sound on the skin), the pre-start
+window's "Fight", a match fought with the mouse until the game shows
+that it is won or lost, back to the menu,
 "Quit"; then the same again in full screen (Fullscreen ticked in the
 launcher shown again, a second match fought on the whole screen, the
 picture in the middle with its aspect kept), and the launcher's QUIT.
@@ -416,6 +417,8 @@ def step_menu(g):
         raise Skip("the data's scripts make no main menu with 'Start match' yet")
     time.sleep(0.5)
     g.shot_window("e2e-fullscreen-menu.png" if g.fullscreen else "e2e-menu.png")
+    # the skin's click sound plays on the press, which the game handles before its frame's audio
+    g.tcl("[/sys/servers/gui.getskin].setsound ButtonClick sound:swish.wav")
     g.click_gui(found[2])
     # the pre-start window's "Fight" (when there is one) starts the match
     end = time.monotonic() + 20

@@ -17,6 +17,7 @@
 #include "game/ngamecamera.h"
 #include "game/nplayer.h"
 #include "gui/nguiserver.h"
+#include "gui/nguiskin.h"
 #include "gfx2/ngfxserver2.h"
 #include "gui/nguitextbutton.h"
 #include "gui/nguitextlabel.h"
@@ -29,6 +30,7 @@
 #include "kernel/nscriptserver.h"
 #include "kernel/ntimeserver.h"
 #include "launcher/nboxingkernel.h"
+#include "nopenal/nopenalobj.h"
 #include "nopenal/nopenalresource.h"
 #include "nopenal/nopenalserver.h"
 #include "resource/nresourceserver.h"
@@ -820,6 +822,33 @@ TEST_F(GameScriptsTest, TheConsoleTakesTypedCyrillicAndWrapsLongLinesOverItsBack
     EXPECT_GE(wideRows, 2);
     EXPECT_GT(shot.Count(0.0f, 0.0f, 1.0f, 0.3f, dark), 0.5f * 640 * 0.3f * 480);
     PressKey(95);
+}
+
+/// the OpenAL state of the source of the skin's click sound (AL_INITIAL until it first plays)
+ALint ClickSourceState(nGuiSkin* skin)
+{
+    nOpenALObj* click = dynamic_cast<nOpenALObj*>(skin->GetSound(nGuiSkin::ButtonClick));
+    if (!click) return 0;
+    ALint state = 0;
+    alGetSourcei(nOpenALServer::Instance()->GetSource(click->GetSourceIndex()), AL_SOURCE_STATE, &state);
+    return state;
+}
+
+TEST_F(GameScriptsTest, AClickSoundOnTheGamesSkinPlaysOnThePressAndTheGameGoesOn)
+{
+    ToMainMenu();
+    Tcl("[/sys/servers/gui.getskin].setsound ButtonClick sound:swish.wav");
+    nGuiSkin* skin = nGuiServer::Instance()->GetSkin();
+    ASSERT_NE(skin, nullptr);
+    ASSERT_EQ(ClickSourceState(skin), AL_INITIAL) << this->log.text;
+    // the press reaches the button before the frame's audio begins
+    ClickOn(Global("mainMenuWindow") + "/start");
+    EXPECT_NE(ClickSourceState(skin), AL_INITIAL);
+    const std::string dialog = Global("preStartDialog");
+    ASSERT_FALSE(dialog.empty());
+    ClickOn(dialog + "/Layout/fight");
+    this->Pass();
+    EXPECT_EQ(State(), "game");
 }
 
 TEST_F(GameScriptsTest, TheGongAndTheCrowdAreHeardFullyAtTheStartOfEveryMatch)

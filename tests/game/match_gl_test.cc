@@ -21,6 +21,7 @@
 #include "game/nai.h"
 #include "game/napp.h"
 #include "game/nfist2.h"
+#include "game/nfx.h"
 #include "game/ngame.h"
 #include "game/ngamecamera.h"
 #include "game/nplayer.h"
@@ -33,17 +34,23 @@
 #include "kernel/nkernelserver.h"
 #include "kernel/nmodule.h"
 #include "kernel/ntimeserver.h"
+#include "input/ninputserver.h"
+#include "input/ninputstate.h"
 #include "renderpath/nrenderpath2.h"
 #include "scene/nsceneserver.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -264,6 +271,15 @@ protected:
         while (game->IsStarting()) game->RunFrame(1.0f / 60.0f);
     }
 
+    /// a match past its start in which nobody falls while frames are sampled
+    void EnterLongMatch()
+    {
+        this->EnterMatch();
+        PastTheStart();
+        nPlayer::Instance()->SetHealth(1.0e6f);
+        nAI::Instance()->SetHealth(1.0e6f);
+    }
+
     /// the player's straight right at the opponent, its guard taken away, run to the frame in
     /// which it landed; false when none of five did
     static bool LandStraightRight()
@@ -290,9 +306,14 @@ protected:
         this->viewProjection = this->gfx->GetTransform(nGfxServer2::ViewProjection);
         this->scene->EndScene();
         this->scene->PresentScene();
+        // read back from a file of this process's own, so that runs side by side never read each
+        // other's frames half written; then it takes the shot's name for people to look at
         const std::string file = std::string(ScreenshotDir) + "/" + shot;
-        EXPECT_TRUE(this->gfx->Screenshot(file.c_str())) << this->log.text;
-        Image img = ReadScreenshot(file);
+        const std::string own = file + "." + std::to_string(getpid()) + ".png";
+        EXPECT_TRUE(this->gfx->Screenshot(own.c_str())) << this->log.text;
+        Image img = ReadScreenshot(own);
+        std::error_code ignored;
+        std::filesystem::rename(own, file, ignored);
         EXPECT_EQ(img.width, Width);
         EXPECT_EQ(img.height, Height);
         return img;
@@ -457,14 +478,10 @@ TEST_F(MatchGLTest, TheLegsRunFromTheBootsIntoTheTrunks)
 
 TEST_F(MatchGLTest, BoxersStayWholeWhileTheyStepAndPunch)
 {
-    this->EnterMatch();
-    PastTheStart();
+    this->EnterLongMatch();
     nGame* game = nGame::Instance();
     nPlayer* player = nPlayer::Instance();
     nAI* ai = nAI::Instance();
-    // a long enough match: nobody falls while the frames are sampled
-    player->SetHealth(1.0e6f);
-    ai->SetHealth(1.0e6f);
     // no sparks where punches land (a match spawns none without the effect in the library): the
     // rims of blended sparks may take any colour, the canvas's too
     nRoot* sparks = this->ks->Lookup("/usr/lib/models/hit_fx");
@@ -566,6 +583,85 @@ TEST_F(MatchGLTest, ALandedPunchThrowsSparksOverTheStruckBoxer)
         EXPECT_GE(near, 150) << "frame " << frame;
         EXPECT_GE(near * 10, CountAll(img, Spark) * 9) << "frame " << frame;
     }
+}
+
+/// flat yellow to orange, as the hit sparks' middles are
+bool NearFlatYellow(const unsigned char* p)
+{
+    return p[0] >= 200 && p[1] >= 90 && 100 * p[2] <= 60 * p[1];
+}
+
+// The eye camera sits a unit in front of the player's head, where the
+// opponent's punches land and throw their sparks. Frames of ordinary boxing
+// in that camera, each frame for a quarter of a second after every landed
+// blow: the sparks next to the camera never fill the picture.
+TEST_F(MatchGLTest, InTheEyeCameraSparksOfABlowToThePlayersFaceNeverFillThePicture)
+{
+    this->EnterLongMatch();
+    nGame* game = nGame::Instance();
+    nPlayer* player = nPlayer::Instance();
+    nAI* ai = nAI::Instance();
+    // "next-camera" twice: overview, close view, eye view
+    nInputState* next = nInputServer::Instance()->FindInputState("next-camera");
+    if (!next) next = nInputServer::Instance()->CreateInputState("next-camera");
+    ASSERT_NE(next, nullptr);
+    for (int i = 0; i < 2; i++)
+    {
+        next->SetButton(true);
+        game->RunFrame(1.0f / 60.0f);
+    }
+    next->SetButton(false);
+    game->RunFrame(1.0f / 60.0f);
+    nGameCamera* cam = nApp::Instance()->GetCamera();
+    ASSERT_NEAR((cam->GetPosition() - player->GetTransform().gettranslation()).len(), 1.0f, 1e-3f);
+
+    int blows = 0;
+    int nearBlows = 0;
+    int frames = 0;
+    int sinceBlow = 1000;
+    float worst = 0.0f;
+    std::string worstShot;
+    for (int frame = 0; frame < 20 * 60 && blows < 12; frame++)
+    {
+        // the opponent throws straights at the player's head whenever it can
+        ai->SetDefence(false);
+        ai->SetHookHeld(false);
+        ai->SetUppercutHeld(false);
+        ai->Punch(player, frame % 2 + 1);
+        const float health = player->GetHealth();
+        game->RunFrame(1.0f / 60.0f);
+        ASSERT_TRUE(nPlayer::HasInstance() && nAI::HasInstance());
+        if (player->GetHealth() < health)
+        {
+            blows++;
+            sinceBlow = 0;
+            // where its sparks start: next to the camera
+            float nearest = 1.0e9f;
+            for (nRoot* fx = this->ks->Lookup("/usr/fx_scene")->GetHead(); fx; fx = fx->GetSucc())
+            {
+                const vector3 at = static_cast<nFX*>(fx)->GetTransform().gettranslation();
+                nearest = std::min(nearest, (at - cam->GetPosition()).len());
+            }
+            if (nearest < 2.0f) nearBlows++;
+        }
+        if (sinceBlow++ >= 15) continue;
+        const Image img = this->Render(sinceBlow == 1 ? "match-eye-blow.png" : "match-eye-after-blow.png");
+        ASSERT_EQ(img.width, Width);
+        frames++;
+        const float share = float(CountAll(img, NearFlatYellow)) / float(Width * Height);
+        if (share > worst)
+        {
+            worst = share;
+            worstShot = "blow " + std::to_string(blows) + ", frame " + std::to_string(sinceBlow);
+        }
+        EXPECT_LE(share, 0.05f) << "blow " << blows << ", " << sinceBlow << " frames after it";
+    }
+    // the fight was one: blows landed, their sparks next to the camera
+    EXPECT_GE(blows, 5);
+    EXPECT_GE(nearBlows, 3);
+    EXPECT_GE(frames, 50);
+    std::printf("eye camera: %d blows (%d next to the camera), %d frames, worst %.4f of the picture yellow at %s\n",
+                blows, nearBlows, frames, worst, worstShot.c_str());
 }
 
 TEST_F(MatchGLTest, TheOnePassFrameLooksLikeTheTwoPassFrame)

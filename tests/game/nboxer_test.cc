@@ -295,6 +295,57 @@ TEST_F(BoxerTest, StraightPunchReturnsPastItsReachSlowedByHowFarItWent)
     }
 }
 
+// A glove on its own, on a still target straight ahead, in frames of
+// 1/16 s at a speed of 256: each frame covers a whole number of units
+// (1, then 2, then 3), so the path meets a reach of 3 or 6 exactly. At
+// exactly its reach, as just below and just above it, the punch ends,
+// the glove comes home and takes the next punch.
+TEST_F(BoxerTest, AStraightPunchEndsAtExactlyItsReachAndJustBelowAndAbove)
+{
+    struct Case
+    {
+        const char* what;
+        float distance;
+        int frames;  // the frame in which the punch ends
+        float cut;   // what is left of the last speed
+    };
+    const float three = 3.0f;
+    const Case cases[] = {
+        {"exactly the reach", three, 2, 0.3f},
+        {"just below", std::nextafter(three, 0.0f), 2, 0.3f},
+        // one more frame: its path then runs to 6, the whole strike length
+        {"just above", std::nextafter(three, 10.0f), 3, 0.05f},
+        {"exactly the strike length", 6.0f, 3, 0.05f},
+        {"beyond the strike length", 10.0f, 3, 0.05f},
+    };
+    float dt = 1.0f / 16.0f;
+    for (const Case& c : cases)
+    {
+        nGameObject* guard = static_cast<nGameObject*>(this->ks->New("ngameobject", "/loose/guard"));
+        nFist2* fist = static_cast<nFist2*>(this->ks->New("nfist2", "/loose/fist"));
+        fist->SetOwner(nullptr, guard, 0);
+        fist->SetTarget(vector3(0.0f, 0.0f, -c.distance));
+        ASSERT_TRUE(fist->StartStraight(256.0f)) << c.what;
+        EXPECT_EQ(fist->GetReach(), std::min(c.distance, 6.0f)) << c.what;
+        int frames = 0;
+        float speed = 0.0f;
+        while (fist->GetState() == nFist2::Straight && frames < 100)
+        {
+            speed = fist->GetVelocity().len();
+            fist->Trigger(&dt);
+            frames++;
+        }
+        EXPECT_EQ(fist->GetState(), nFist2::Return) << c.what;
+        EXPECT_EQ(frames, c.frames) << c.what;
+        EXPECT_NEAR(fist->GetVelocity().len(), (speed + 256.0f * dt) * c.cut, 1e-3f) << c.what;
+        for (int i = 0; i < 100 && fist->GetState() != nFist2::Idle; i++) fist->Trigger(&dt);
+        EXPECT_EQ(fist->GetState(), nFist2::Idle) << c.what;
+        EXPECT_TRUE(fist->StartStraight(256.0f)) << c.what << ": the next punch";
+        fist->Release();
+        guard->Release();
+    }
+}
+
 TEST_F(BoxerTest, FistsGoThroughTheirFiveStates)
 {
     struct Case

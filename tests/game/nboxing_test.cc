@@ -1041,6 +1041,27 @@ TEST_F(BoxingTest, AnEffectLivesItsEmissionAndItsLongestParticleThenGoes)
     EXPECT_FALSE(fx.isvalid());
 }
 
+// A particle shows whole from eight of its sizes away from the eye and not
+// at all within four: the distance is measured in its own sizes.
+TEST(ParticleEyeFadeTest, AParticleFadesByItsDistanceToTheEyeInItsOwnSizes)
+{
+    struct Case
+    {
+        float size;
+        float distance;
+        float shown;
+    };
+    const Case cases[] = {
+        {0.5f, 100.0f, 1.0f}, {0.5f, 4.0f, 1.0f},  {0.5f, 3.0f, 0.5f},      {0.5f, 2.0f, 0.0f},
+        {0.5f, 0.0f, 0.0f},   {2.0f, 16.0f, 1.0f}, {2.0f, 12.0f, 0.5f},     {2.0f, 8.0f, 0.0f},
+        {0.0f, 0.0f, 1.0f},   {-1.0f, 0.5f, 1.0f}, {0.5f, std::nanf(""), 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_FLOAT_EQ(nParticleShapeNode::EyeFade(c.size, c.distance), c.shown) << c.size << " at " << c.distance;
+    }
+}
+
 TEST_F(BoxingTest, ASpawnedEffectHasParticlesForItsLifetimeAndThenReleasesItself)
 {
     // 40 particles a second for the 1 s emission, each living 0.2 to 0.5 s,

@@ -6,6 +6,7 @@
 #include "gui/nguitextlabel.h"
 #include "util/assertdeath.h"
 #include "gui/nguiresource.h"
+#include "gui/nguibutton.h"
 #include "gui/nguiskin.h"
 
 #include <gmock/gmock.h>
@@ -154,6 +155,23 @@ TEST_F(GuiTest, TheClickSoundIsStoredUnderItsName)
     this->Fails("/sys/share/rsrc/skins/s.getsoundvolume Whoosh");
     // without an audio server there is no sound object and no volume
     EXPECT_EQ(this->Ok("/sys/share/rsrc/skins/s.getsoundvolume ButtonClick"), "0.0");
+}
+
+TEST_F(GuiTest, AnAudioServerThatMakesNoSoundsLeavesTheClickSilent)
+{
+    // as on a machine without a sound device: the server is there and makes nothing
+    this->ks->New("naudioserver3", "/sys/servers/audio");
+    MakeSkin();
+    this->Ok("/sys/share/rsrc/skins/s.setsound ButtonClick sounds:click.wav");
+    EXPECT_EQ(this->gui->GetSkin()->GetSound(nGuiSkin::ButtonClick), nullptr);
+    EXPECT_EQ(this->Ok("/sys/share/rsrc/skins/s.getsoundvolume ButtonClick"), "0.0");
+    nGuiWindow* win = FocusedWindow();
+    win->SetRect(rectangle(vector2(0.0f, 0.0f), vector2(1.0f, 1.0f)));
+    auto* button = New<nGuiButton>("nguibutton", "window1/b");
+    button->SetRect(rectangle(vector2(0.1f, 0.1f), vector2(0.5f, 0.5f)));
+    this->ButtonDown(0.3f, 0.3f);
+    this->Frame();
+    EXPECT_TRUE(button->IsPressed());
 }
 
 TEST_F(GuiTest, SkinColoursBorderAndFontsAreScriptable)
