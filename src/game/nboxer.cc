@@ -27,15 +27,6 @@ const float HitRecovery = 0.2f;
 /// seconds within which a second hit counts as a combo
 const float ComboWindow = 1.0f;
 
-/// a statistic of the prototype and the least value that makes sense for it
-struct Statistic
-{
-    const char* name;
-    float nBoxer::*member;
-    float least;
-    bool positive;
-};
-
 /// a step of the feet: -4, -2, 0, 2 or 4
 float SnapStep(float d)
 {
@@ -189,26 +180,42 @@ bool nBoxer::ReadFloat(const char* name, float& value, float least, bool positiv
 }
 
 /*
+ * Statistics --
+ *     Results: the one table of a boxer's statistics, in the order a won
+ *     match's random choice splits [0, 1] into ninths. Health and energy
+ *     are read into their full values; the boxer starts a match full.
+ */
+const nBoxer::Statistic* nBoxer::Statistics()
+{
+    static const Statistic table[NumStatistics] = {
+        {"health", &nBoxer::healthMax, 0.0f, true, 50.0f},
+        {"energy", &nBoxer::energyMax, 0.0f, true, 50.0f},
+        {"energy-rec-rate", &nBoxer::m_fEnergyRecRate, 0.0f, false, 4.0f},
+        {"strike-length", &nBoxer::m_fHandLength, 0.0f, true, 0.2f},
+        {"strength", &nBoxer::m_fStrength, 0.0f, false, 30.0f},
+        {"fist-mass", &nBoxer::m_fFistMass, 0.0f, true, 0.1f},
+        {"move-speed", &nBoxer::m_fMoveSpeed, 0.0f, false, 1.0f},
+        {"lightness", &nBoxer::m_fLightness, 0.0f, false, 1.5f},
+        {"accuracy", &nBoxer::m_fAccuracy, 0.0f, false, 0.05f},
+    };
+    return table;
+}
+
+/*
  * ReadStatistics --
- *     Side effects: the nine statistics from the prototype, in order (see
- *     ReadFloat for values that cannot be used).
+ *     Side effects: the statistics from the prototype, in the order of
+ *     Statistics() (see ReadFloat for values that cannot be used); health
+ *     and energy start full.
  */
 void nBoxer::ReadStatistics()
 {
-    static const Statistic stats[] = {
-        {"health", &nBoxer::m_fHealth, 0.0f, true},
-        {"energy", &nBoxer::m_fEnergy, 0.0f, true},
-        {"energy-rec-rate", &nBoxer::m_fEnergyRecRate, 0.0f, false},
-        {"strike-length", &nBoxer::m_fHandLength, 0.0f, true},
-        {"strength", &nBoxer::m_fStrength, 0.0f, false},
-        {"fist-mass", &nBoxer::m_fFistMass, 0.0f, true},
-        {"move-speed", &nBoxer::m_fMoveSpeed, 0.0f, false},
-        {"lightness", &nBoxer::m_fLightness, 0.0f, false},
-        {"accuracy", &nBoxer::m_fAccuracy, 0.0f, false},
-    };
-    for (const Statistic& s : stats) this->ReadFloat(s.name, this->*s.member, s.least, s.positive);
-    this->healthMax = this->m_fHealth;
-    this->energyMax = this->m_fEnergy;
+    const Statistic* stats = Statistics();
+    for (int i = 0; i < NumStatistics; i++)
+    {
+        this->ReadFloat(stats[i].key, this->*stats[i].member, stats[i].least, stats[i].positive);
+    }
+    this->m_fHealth = this->healthMax;
+    this->m_fEnergy = this->energyMax;
 }
 
 /*

@@ -90,6 +90,20 @@ public:
     void SetHookHeld(bool b) { this->hookHeld = b; }
     void SetUppercutHeld(bool b) { this->uppercutHeld = b; }
 
+    /// a statistic of a boxer: its prototype key, the member holding its full value, the least
+    /// value that makes sense (positive: it must lie above it), the step it grows by after a win
+    struct Statistic
+    {
+        const char* key;
+        float nBoxer::*member;
+        float least;
+        bool positive;
+        float step;
+    };
+    static const int NumStatistics = 9;
+    /// the one table of the statistics a prototype holds and a won match grows
+    static const Statistic* Statistics();
+
 protected:
     /// releases the name label
     ~nBoxer() override;

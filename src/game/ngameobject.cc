@@ -145,6 +145,22 @@ const char* ProtoFault(nRoot* proto)
 
 }  // namespace
 
+const char* nGameObject::GeomFault(const char* geom)
+{
+    if (!geom || !*geom) return "it is empty";
+    if (geom[0] == '/' || geom[0] == '\\') return "it is an absolute path";
+    if (strchr(geom, ':')) return "it names an assign";
+    // a component ".." climbs out of the meshes, with either separator
+    for (const char* c = geom; *c;)
+    {
+        const size_t len = strcspn(c, "/\\");
+        if (len == 2 && c[0] == '.' && c[1] == '.') return "it climbs out of \"meshes:\" with \"..\"";
+        c += len;
+        if (*c) ++c;
+    }
+    return nullptr;
+}
+
 bool nGameObject::IsUsableProto(const char* path)
 {
     if (!path || !*path)
@@ -184,8 +200,10 @@ void nGameObject::InitRenderContext(nSceneNode* pSceneNode)
  *     child "physgeom" the prototype's "geom" names in the world's space:
  *     a sphere of "radius", a box of the first three "box_lengths", or a
  *     triangle-mesh geom over the mesh of that id, which the physics
- *     server loads from "meshes:<id>" once and shares afterwards. A mesh
- *     that does not load is reported and leaves the object without geom.
+ *     server loads from "meshes:<id>" once and shares afterwards. An id
+ *     that leaves "meshes:" (GeomFault) is refused without opening
+ *     anything, and a mesh that does not load is reported; both leave
+ *     the object without geom.
  */
 void nGameObject::InitGeom()
 {
@@ -211,6 +229,12 @@ void nGameObject::InitGeom()
     }
     else
     {
+        if (const char* fault = GeomFault(this->m_strGeomID.Get()))
+        {
+            n_printf("nGameObject: '%s' has no collision geom, its \"geom\" '%s' names no mesh of the game's data: %s\n",
+                     this->GetProto()->GetFullName().Get(), this->m_strGeomID.Get(), fault);
+            return;
+        }
         nString strGeomPath("meshes:");
         strGeomPath.Append(this->m_strGeomID);
         if (!nOpendeServer::opendeServer->NewTriMesh(m_strGeomID.Get(), strGeomPath.Get()))

@@ -49,6 +49,14 @@ public:
         this first and leave the object unbuilt.
     */
     static bool IsUsableProto(const char* path);
+    /**
+        Whether a "geom" value may name a mesh: "sphere", "box", or a
+        path relative to "meshes:" that stays inside it (no "..", no
+        absolute path, no assign of its own). A saved file may hold any
+        value, and a mesh id is a file the physics server opens and parses.
+        Results: 0 when it may; else why not, for the message.
+    */
+    static const char* GeomFault(const char* geom);
 
     /// follow the object from now on, keeping the present offset to it
     void SetParent(nGameObject* parent);

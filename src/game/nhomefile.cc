@@ -40,7 +40,8 @@ nString nHomeFile::WhyNotSavable(const char* path)
 
 const nDataRules& nHomeFile::Rules()
 {
-    static const nDataRules rules({"nroot", "nenv"}, {"seti", "setf", "setb", "sets", "seto", "setf4"}, 2000);
+    static const nDataRules rules({"nroot", "nenv"}, {"seti", "setf", "setb", "sets", "seto", "setf4"}, 2000,
+                                  {MaxSize, MaxObjects, MaxString});
     return rules;
 }
 

@@ -23,6 +23,12 @@ class nHomeFile
 public:
     /// no file the game writes comes near this; a larger one is not read
     static constexpr int64_t MaxSize = 1024 * 1024;
+    /// the objects a home file may make, the one it loads into counted:
+    /// a player holds a few dozen values, the preferences a handful
+    static constexpr int MaxObjects = 1024;
+    /// the bytes of a name or a text a home file may set: more than any
+    /// path, and more than the game can show of a name
+    static constexpr int MaxString = 512;
 
     /// what stands at a file's name
     enum Kind

@@ -47,22 +47,6 @@ int SaturatingAdd(int a, int b)
 
 }  // namespace
 
-const nPlayer::Stat* nPlayer::Stats()
-{
-    static const Stat table[NumStats] = {
-        {&nPlayer::healthMax, 50.0f, "health"},
-        {&nPlayer::energyMax, 50.0f, "energy"},
-        {&nPlayer::m_fEnergyRecRate, 4.0f, "energy-rec-rate"},
-        {&nPlayer::m_fHandLength, 0.2f, "strike-length"},
-        {&nPlayer::m_fStrength, 30.0f, "strength"},
-        {&nPlayer::m_fFistMass, 0.1f, "fist-mass"},
-        {&nPlayer::m_fMoveSpeed, 1.0f, "move-speed"},
-        {&nPlayer::m_fLightness, 1.5f, "lightness"},
-        {&nPlayer::m_fAccuracy, 0.05f, "accuracy"},
-    };
-    return table;
-}
-
 nPlayer::nPlayer() :
     m_iNextEnemy(0),
     m_iBonusValue(0),
@@ -340,10 +324,10 @@ void nPlayer::ApplyRandomBonus()
 void nPlayer::IncreaseRandomStat()
 {
     const float r = n_rand();
-    const Stat* stats = Stats();
-    for (int i = 0; i < NumStats; i++)
+    const Statistic* stats = Statistics();
+    for (int i = 0; i < NumStatistics; i++)
     {
-        const float bound = (i + 1 == NumStats) ? 1.0f : 0.11f * (float)(i + 1);
+        const float bound = (i + 1 == NumStatistics) ? 1.0f : 0.11f * (float)(i + 1);
         if (r < bound)
         {
             this->*(stats[i].member) += stats[i].step;
@@ -400,8 +384,8 @@ void nPlayer::WriteProgression()
         return static_cast<nEnv*>(nullptr);
     };
     if (nEnv* score = param("score")) SetNumber(score, (float)gained);
-    const Stat* stats = Stats();
-    for (int i = 0; i < NumStats; i++)
+    const Statistic* stats = Statistics();
+    for (int i = 0; i < NumStatistics; i++)
     {
         nEnv* env = param(stats[i].key);
         if (!env) continue;

@@ -73,17 +73,6 @@ protected:
     /// the input of the frame
     void ReadInput();
 
-    /// a statistic that grows after a won match: its member, its step and its prototype key
-    struct Stat
-    {
-        float nBoxer::*member;
-        float step;
-        const char* key;
-    };
-    static const int NumStats = 9;
-    /// the statistics in the order the random choice splits [0, 1] into ninths
-    static const Stat* Stats();
-
     static nPlayer* m_pSelf;
 
     nStrongRef<nBar> m_refHealthBar;

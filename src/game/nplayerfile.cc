@@ -3,7 +3,10 @@
 //------------------------------------------------------------------------------
 #include "game/nplayerfile.h"
 #include "game/napp.h"
+#include "game/ngame.h"
+#include "game/ngameobject.h"
 #include "game/nhomefile.h"
+#include "kernel/ndatarules.h"
 #include "kernel/nenv.h"
 #include "kernel/nfileserver2.h"
 #include "kernel/nkernelserver.h"
@@ -27,38 +30,52 @@ nEnv* AsEnv(nRoot* obj)
 }
 
 /*
- * Usable --
- *     Results: whether the saved value can stand for the library's: the
+ * ValueFault --
+ *     Results: 0 when the saved value can stand for the library's: the
  *     same type and, for numbers, finite and not negative (not zero
  *     where the library's is above zero: a statistic of zero divides by
- *     zero), for an object one of the library's kind.
+ *     zero), for an object one of the library's kind, for a "geom" no
+ *     file outside the game's meshes. Otherwise what is wrong with it.
  */
-bool Usable(nEnv* saved, nEnv* library)
+const char* ValueFault(nRoot* have, nEnv* library)
 {
-    if (!saved || saved->GetType() != library->GetType()) return false;
+    if (!have) return "is missing";
+    nEnv* saved = AsEnv(have);
+    if (!saved || saved->GetType() != library->GetType()) return "holds another type";
+    bool usable = true;
     switch (library->GetType())
     {
-        case nArg::Int: return saved->GetI() >= 0;
+        case nArg::Int: usable = saved->GetI() >= 0; break;
         case nArg::Float:
         {
             const float v = saved->GetF();
-            return std::isfinite(v) && (library->GetF() > 0.0f ? v > 0.0f : v >= 0.0f);
+            usable = std::isfinite(v) && (library->GetF() > 0.0f ? v > 0.0f : v >= 0.0f);
+            break;
         }
-        case nArg::String: return saved->GetS() != nullptr;
+        case nArg::String:
+            if (!saved->GetS()) return "holds no text";
+            if (strcmp(library->GetName(), "geom") == 0 && nGameObject::GeomFault(saved->GetS()))
+            {
+                return "names a file outside the game's meshes";
+            }
+            break;
         case nArg::Object:
         {
             // a model must be a scene node when the library's is one
             nObject* want = library->GetO();
-            nObject* have = saved->GetO();
-            return !want || (have && (!want->IsA("nscenenode") || have->IsA("nscenenode")));
+            nObject* obj = saved->GetO();
+            usable = !want || (obj && (!want->IsA("nscenenode") || obj->IsA("nscenenode")));
+            break;
         }
         case nArg::Float4:
         {
             const nFloat4& f = saved->GetF4();
-            return std::isfinite(f.x) && std::isfinite(f.y) && std::isfinite(f.z) && std::isfinite(f.w);
+            usable = std::isfinite(f.x) && std::isfinite(f.y) && std::isfinite(f.z) && std::isfinite(f.w);
+            break;
         }
-        default: return true;
+        default: break;
     }
+    return usable ? nullptr : "is out of its range";
 }
 
 /// a new nenv of the name below the player holding the library's value
@@ -103,7 +120,12 @@ private:
 
 }  // namespace
 
-int nPlayerFile::Mend(nRoot* player, nRoot* library)
+/*
+ * MendCounted --
+ *     Results: the number of values of the player mended from the
+ *     library's. Side effects: each kind of mend counted in counts.
+ */
+int nPlayerFile::MendCounted(nRoot* player, nRoot* library, MendCounts& counts)
 {
     if (!player || !library || player == library) return 0;
     int mended = 0;
@@ -112,13 +134,35 @@ int nPlayerFile::Mend(nRoot* player, nRoot* library)
         nEnv* want = AsEnv(child);
         if (!want) continue;
         nRoot* have = player->Find(want->GetName());
-        if (Usable(AsEnv(have), want)) continue;
-        n_printf("nPlayerFile: player '%s' has no usable '%s'; the value of '%s' is taken\n", player->GetName(),
-                 want->GetName(), library->GetFullName().Get());
+        const char* fault = ValueFault(have, want);
+        if (!fault) continue;
+        counts[std::string("'") + want->GetName() + "' " + fault]++;
         if (have) have->Release();
         CopyValue(player, want);
         mended++;
     }
+    return mended;
+}
+
+/*
+ * LogMends --
+ *     Side effects: one line for each kind of mend, with the number of
+ *     players it mended: a file of many players costs a few lines.
+ */
+void nPlayerFile::LogMends(const MendCounts& counts, nRoot* library)
+{
+    for (const auto& [kind, count] : counts)
+    {
+        n_printf("nPlayerFile: %s in %d saved player%s; the value of '%s' is taken\n", kind.c_str(), count,
+                 count == 1 ? "" : "s", library->GetFullName().Get());
+    }
+}
+
+int nPlayerFile::Mend(nRoot* player, nRoot* library)
+{
+    MendCounts counts;
+    const int mended = MendCounted(player, library, counts);
+    if (mended > 0) LogMends(counts, library);
     return mended;
 }
 
@@ -128,8 +172,10 @@ int nPlayerFile::MendAll()
     nRoot* players = ks->Lookup(PlayersPath);
     nRoot* library = ks->Lookup(LibraryPlayer);
     if (!players || !library) return 0;
+    MendCounts counts;
     int mended = 0;
-    for (nRoot* p = players->GetHead(); p; p = p->GetSucc()) mended += Mend(p, library);
+    for (nRoot* p = players->GetHead(); p; p = p->GetSucc()) mended += MendCounted(p, library, counts);
+    LogMends(counts, library);
     return mended;
 }
 
@@ -179,6 +225,47 @@ nRoot* nPlayerFile::LoadFile()
     return loaded;
 }
 
+/*
+ * KeepFirstPlayers --
+ *     A file of more players than the game keeps (the game makes one) is
+ *     not what the game wrote: its first MaxPlayers players are kept, so
+ *     that the player's own progress goes on, and the whole file is put
+ *     aside, so that none of the others is lost by the next save.
+ *     Results: whether a save may replace the players' file.
+ *     Side effects: the players beyond MaxPlayers are released; notice
+ *     and the log say what happened.
+ */
+bool nPlayerFile::KeepFirstPlayers(nRoot* players, nString& notice)
+{
+    int count = 0;
+    for (nRoot* p = players->GetHead(); p; p = p->GetSucc()) count++;
+    if (count <= MaxPlayers) return true;
+    for (int i = count; i > MaxPlayers; i--) players->GetTail()->Release();
+    const nString aside = nHomeFile::RealPath(BrokenFileName);
+    nString why;
+    const bool kept = nHomeFile::SetAside(FileName, BrokenFileName, why);
+    char text[160];
+    snprintf(text, sizeof(text), "The saved progress holds %d players, more than the %d the game keeps: the first %d go on",
+             count, MaxPlayers, MaxPlayers);
+    notice = text;
+    if (kept)
+    {
+        notice.Append(", and the whole file is kept as ");
+        notice.Append(aside);
+        notice.Append(".");
+    }
+    else
+    {
+        notice.Append(", but the whole file could not be kept as ");
+        notice.Append(aside);
+        notice.Append(": ");
+        notice.Append(why);
+        notice.Append(". Progress is not saved.");
+    }
+    n_printf("nPlayerFile: %s\n", notice.Get());
+    return kept;
+}
+
 nRoot* nPlayerFile::Load(nString& notice, bool& maySave)
 {
     nKernelServer* ks = nKernelServer::Instance();
@@ -187,7 +274,8 @@ nRoot* nPlayerFile::Load(nString& notice, bool& maySave)
     nRoot* loaded = nullptr;
     const nHomeFile::Kind kind = nHomeFile::Examine(FileName);
     if (kind == nHomeFile::Loadable) loaded = LoadFile();
-    if (!loaded && (kind == nHomeFile::Loadable || kind == nHomeFile::Unloadable)) maySave = KeepUnreadable(notice);
+    if (loaded) maySave = KeepFirstPlayers(loaded, notice);
+    else if (kind == nHomeFile::Loadable || kind == nHomeFile::Unloadable) maySave = KeepUnreadable(notice);
     if (maySave) maySave = CheckSavable(notice);
     return loaded;
 }
@@ -210,6 +298,69 @@ bool nPlayerFile::CheckSavable(nString& notice)
     return false;
 }
 
+nRoot* nPlayerFile::CurrentPlayer(nRoot* players)
+{
+    if (nGame::HasInstance() && nGame::Instance()->HasPlayerProto())
+    {
+        nRoot* p = nKernelServer::Instance()->Lookup(nGame::Instance()->GetPlayerProto().Get());
+        if (p && p->GetParent() == players) return p;
+    }
+    return players->GetHead();
+}
+
+/*
+ * LeaveWhatFits --
+ *     The rules' check of a tree is an upper bound of what its file
+ *     takes, in either form: what it admits, the next start reads. The
+ *     players are taken out and put back one by one, the current player
+ *     first, so that the ones that fit keep their order.
+ */
+std::vector<nRoot*> nPlayerFile::LeaveWhatFits(nRoot* players, bool& ok)
+{
+    const nDataRules& rules = nHomeFile::Rules();
+    std::vector<nRoot*> out;
+    nString why;
+    ok = true;
+    int count = 0;
+    for (nRoot* p = players->GetHead(); p; p = p->GetSucc()) count++;
+    if (count <= MaxPlayers && rules.Admits(players, why)) return out;
+    nString firstWhy = why.IsEmpty() ? nString("there are more than the players the game keeps") : why;
+
+    nRoot* current = CurrentPlayer(players);
+    std::vector<nRoot*> others;
+    for (nRoot* p = players->GetHead(); p; p = p->GetSucc())
+    {
+        if (p != current) others.push_back(p);
+    }
+    for (nRoot* p : others) p->Remove();
+    if (current && !rules.Admits(players, why))
+    {
+        n_printf("nPlayerFile: the player '%s' alone does not fit a file the next start reads (%s); nothing is saved\n",
+                 current->GetName(), why.Get());
+        ok = false;
+        return others;
+    }
+    int kept = current ? 1 : 0;
+    for (nRoot* p : others)
+    {
+        if (kept < MaxPlayers)
+        {
+            players->AddTail(p);
+            if (rules.Admits(players, why))
+            {
+                kept++;
+                continue;
+            }
+            p->Remove();
+        }
+        out.push_back(p);
+    }
+    n_printf("nPlayerFile: all %d players do not fit a file the next start reads (%s): '%s' and %d more are saved, "
+             "%d are not\n",
+             count, firstWhy.Get(), current ? current->GetName() : "", kept - 1, (int)out.size());
+    return out;
+}
+
 bool nPlayerFile::Save()
 {
     nKernelServer* ks = nKernelServer::Instance();
@@ -227,11 +378,11 @@ bool nPlayerFile::Save()
         n_printf("nPlayerFile: no binary saver; the players are not saved\n");
         return false;
     }
+    bool fits = true;
+    const std::vector<nRoot*> left = LeaveWhatFits(players, fits);
     // the persistence server writes a temporary file and renames it over the old one
-    if (!players->SaveAs(FileName))
-    {
-        n_printf("nPlayerFile: the players could not be saved; '%s' is left as it was\n", FileName);
-        return false;
-    }
-    return true;
+    const bool saved = fits && players->SaveAs(FileName);
+    for (nRoot* p : left) players->AddTail(p);
+    if (!saved) n_printf("nPlayerFile: the players could not be saved; '%s' is left as it was\n", FileName);
+    return saved;
 }

@@ -5,8 +5,12 @@
 #include "game/napp.h"
 #include "game/nhomefile.h"
 #include "kernel/nkernelserver.h"
+#include "kernel/ndatarules.h"
 #include "kernel/nenv.h"
 #include "kernel/nfileserver2.h"
+
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -18,10 +22,10 @@ namespace
  *     names would be taken as paths ("..", "a/b") or written into the
  *     file so that it no longer loads (blanks, Tcl's special characters).
  */
-bool IsPrefName(const nString& key)
+bool IsPrefName(const char* key)
 {
-    if (key.IsEmpty() || (key == ".") || (key == "..")) return false;
-    for (const char* c = key.Get(); *c; ++c)
+    if (!*key || !strcmp(key, ".") || !strcmp(key, "..")) return false;
+    for (const char* c = key; *c; ++c)
     {
         const uchar u = (uchar)*c;
         if (!(((u >= 'a') && (u <= 'z')) || ((u >= 'A') && (u <= 'Z')) || ((u >= '0') && (u <= '9')) ||
@@ -31,6 +35,11 @@ bool IsPrefName(const nString& key)
         }
     }
     return true;
+}
+
+bool IsPrefName(const nString& key)
+{
+    return IsPrefName(key.Get());
 }
 
 }  // namespace
@@ -99,6 +108,37 @@ nRoot* nScriptPrefServer::LoadPrefs()
     return loaded;
 }
 
+/*
+ * DropUnreadableNames --
+ *     The file is written with each name as it is: a name with a blank,
+ *     ';' or a bracket would make the whole file unreadable at the next
+ *     start, and no such name can be read as a preference anyway.
+ *     Side effects: every object below the node (at any depth) whose
+ *     name is no preference name is released, one line each.
+ */
+void nScriptPrefServer::DropUnreadableNames()
+{
+    std::vector<nRoot*> open{this->m_refPrefs.get()};
+    std::vector<nRoot*> drop;
+    while (!open.empty())
+    {
+        nRoot* obj = open.back();
+        open.pop_back();
+        for (nRoot* c = obj->GetHead(); c; c = c->GetSucc())
+        {
+            if (IsPrefName(c->GetName())) open.push_back(c);
+            else drop.push_back(c);
+        }
+    }
+    for (nRoot* obj : drop)
+    {
+        n_printf("nScriptPrefServer: '%s' is no preference name (letters, digits, '-', '_', '.') and would not "
+                 "read back; it is dropped\n",
+                 obj->GetFullName().Get());
+        obj->Release();
+    }
+}
+
 bool nScriptPrefServer::Open()
 {
     if (!this->m_refPrefs.isvalid())
@@ -109,6 +149,7 @@ bool nScriptPrefServer::Open()
         if (!prefs) prefs = static_cast<nRoot*>(kernelServer->New("nroot", "prefs"));
         kernelServer->PopCwd();
         this->m_refPrefs.set(prefs);
+        this->DropUnreadableNames();
     }
     if (!nPrefServer::Open()) return false;
     // every preference read and the save at Close go through it
@@ -121,12 +162,17 @@ bool nScriptPrefServer::Open()
  *     Saves the preferences. A save that fails (a read-only or full disk)
  *     is reported; the game goes on with what it has in memory. A second
  *     copy of the game on the same home saves nothing: the first one's
- *     file would be overwritten.
+ *     file would be overwritten. Nothing is written that the next start
+ *     would set aside: a name made at the console that would not read
+ *     back is dropped first, and preferences beyond the rules' counts
+ *     leave the old file as it is.
  */
 void nScriptPrefServer::Close()
 {
     n_assert(m_refPrefs.isvalid());
     kernelServer->RemInUse(this->m_refPrefs.get());
+    this->DropUnreadableNames();
+    nString why;
     if (nApp::HasInstance() && !nApp::Instance()->MaySaveHome())
     {
         n_printf("nScriptPrefServer: another copy of the game runs on this home; '%s' is not saved\n", FileName);
@@ -134,6 +180,11 @@ void nScriptPrefServer::Close()
     else if (!this->maySave)
     {
         n_printf("nScriptPrefServer: '%s' could not be kept aside; it is not saved over\n", FileName);
+    }
+    else if (!nHomeFile::Rules().Admits(this->m_refPrefs.get(), why))
+    {
+        n_printf("nScriptPrefServer: the preferences would not read back (%s); '%s' is not saved over\n", why.Get(),
+                 FileName);
     }
     else if (!this->m_refPrefs->SaveAs(FileName))
     {
@@ -204,6 +255,7 @@ bool nScriptPrefServer::WriteGeneric(const nString& key, const nString& value)
                  key.Get());
         return false;
     }
+    if (!this->Admits(key, value)) return false;
     nRoot* env = this->FindValue(key, false);
     if (!env)
     {
@@ -217,6 +269,30 @@ bool nScriptPrefServer::WriteGeneric(const nString& key, const nString& value)
     }
     static_cast<nEnv*>(env)->SetS(value.Get());
     return true;
+}
+
+/*
+ * Admits --
+ *     Results: whether the preferences, with the key's value set, would
+ *     read back from the file under the rules it is read by: a value or
+ *     a number of preferences beyond them is refused when it is set.
+ *     Side effects: a refusal is reported.
+ */
+bool nScriptPrefServer::Admits(const nString& key, const nString& value)
+{
+    const nDataRules& rules = nHomeFile::Rules();
+    const char* refused = nullptr;
+    if (!rules.AllowsString((size_t)value.Length())) refused = "the value is longer than a preference may be";
+    else if (!this->FindChild(key))
+    {
+        // the node, its preferences and the new one
+        int count = 2;
+        for (nRoot* c = this->m_refPrefs->GetHead(); c; c = c->GetSucc()) count++;
+        if (count > rules.GetMaxObjects()) refused = "there are as many preferences as the file may hold";
+    }
+    if (!refused) return true;
+    n_printf("nScriptPrefServer: '%s' is not written: %s\n", key.Get(), refused);
+    return false;
 }
 
 nString nScriptPrefServer::ReadGeneric(const nString& key)

@@ -8,7 +8,11 @@
     The game's preference store: every preference is a string nenv below
     a node "prefs", and the node is saved as the persistence script
     "home:prefs.n2" when the server closes. The launcher and the game
-    share their settings through that file.
+    share their settings through that file. Only what reads back is kept
+    and written: a preference name is letters, digits, '-', '_' and '.',
+    and a value, like the number of preferences, keeps to the rules the
+    file is read under (nHomeFile::Rules); anything else is refused when
+    it is set, and dropped, reported, from a file that held it.
 */
 #include "misc/nprefserver.h"
 #include "kernel/nref.h"
@@ -49,6 +53,10 @@ private:
     nRoot* LoadPrefs();
     /// put a broken preference file aside so the next save does not lose it
     void KeepBrokenFile();
+    /// every object below the node whose name would not read back goes, reported
+    void DropUnreadableNames();
+    /// false, reported, when the node with the value would not read back
+    bool Admits(const nString& key, const nString& value);
     /// the child named by a key, or 0 (also for a key that names no child)
     nRoot* FindChild(const nString& key) const;
     /// the nenv of a key holding a string, or 0

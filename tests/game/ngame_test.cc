@@ -7,6 +7,7 @@
 
 #include "audio3/nsound3.h"
 #include "game/nhomelock.h"
+#include "game/nplayerfile.h"
 #include "game/nscriptprefserver.h"
 #include "game/ntimer.h"
 #include "game/ntimerserver.h"
@@ -21,6 +22,7 @@
 #include "kernel/nob0bytes.h"
 #include "util/assertdeath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -780,7 +782,67 @@ TEST_F(PlayersFileTest, ASavedPlayerWithUnusableValuesIsMendedFromTheLibraryPlay
     EXPECT_FLOAT_EQ(env("health")->GetF(), 1000.0f);
     EXPECT_FLOAT_EQ(env("accuracy")->GetF(), 0.5f);
     EXPECT_EQ(env("model")->GetO(), this->ks->Lookup("/usr/lib/models/body"));
-    EXPECT_NE(this->log.text.find("no usable 'next-enemy'"), std::string::npos);
+    EXPECT_NE(this->log.text.find("'next-enemy' holds another type in 1 saved player;"), std::string::npos)
+        << this->log.text;
+    EXPECT_NE(this->log.text.find("'health' is out of its range in 1 saved player;"), std::string::npos);
+}
+
+TEST_F(PlayersFileTest, ManyPlayersMendedCostOneLineForEachKindOfMend)
+{
+    nRoot* library = this->Proto("player");
+    this->Var(library, "score")->SetI(0);
+    this->Var(library, "health")->SetF(1000.0f);
+    this->Var(library, "geom")->SetS("sphere");
+    for (int i = 0; i < 12; i++)
+    {
+        nRoot* p = static_cast<nRoot*>(this->ks->New("nroot", ("/usr/players/p" + std::to_string(i)).c_str()));
+        this->ks->PushCwd(p);
+        if (i % 2) static_cast<nEnv*>(this->ks->New("nenv", "geom"))->SetS(i % 4 == 1 ? "../../x.n3d2" : "home:x.n3d2");
+        this->ks->PopCwd();
+    }
+    this->log.text.clear();
+    EXPECT_EQ(nPlayerFile::MendAll(), 12 * 4);
+    const std::string& log = this->log.text;
+    EXPECT_NE(log.find("'score' is missing in 12 saved players;"), std::string::npos) << log;
+    EXPECT_NE(log.find("'health' is missing in 12 saved players;"), std::string::npos) << log;
+    EXPECT_NE(log.find("'geom' is missing in 6 saved players;"), std::string::npos) << log;
+    EXPECT_NE(log.find("'geom' names a file outside the game's meshes in 6 saved players;"), std::string::npos) << log;
+    EXPECT_NE(log.find("'model' is missing in 12 saved players;"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 5) << log;
+    EXPECT_STREQ(static_cast<nEnv*>(this->ks->Lookup("/usr/players/p1/geom"))->GetS(), "sphere");
+}
+
+TEST_F(PlayersFileTest, PlayersBeyondWhatTheNextStartReadsAreLeftOutTheCurrentOneFirst)
+{
+    // a player of a few hundred values, so that only a few fit a file
+    auto makePlayer = [this](const std::string& name, int score) {
+        nRoot* p = static_cast<nRoot*>(this->ks->New("nroot", ("/usr/players/" + name).c_str()));
+        this->ks->PushCwd(p);
+        static_cast<nEnv*>(this->ks->New("nenv", "score"))->SetI(score);
+        for (int i = 0; i < 300; i++) static_cast<nEnv*>(this->ks->New("nenv", ("v" + std::to_string(i)).c_str()))->SetI(i);
+        this->ks->PopCwd();
+    };
+    for (int i = 0; i < 5; i++) makePlayer("a" + std::to_string(i), i);
+    makePlayer("me", 42);
+    this->game->SetPlayerProto(nString("/usr/players/me"));
+    this->log.text.clear();
+    ASSERT_TRUE(nPlayerFile::Save());
+    EXPECT_NE(this->log.text.find("all 6 players do not fit a file the next start reads"), std::string::npos)
+        << this->log.text;
+    // every player stays in memory, in the file only what the next start reads: the current one first
+    int inMemory = 0;
+    for (nRoot* p = this->ks->Lookup("/usr/players")->GetHead(); p; p = p->GetSucc()) inMemory++;
+    EXPECT_EQ(inMemory, 6);
+    this->ks->Lookup("/usr/players")->Release();
+    this->ks->PushCwd(this->ks->Lookup("/usr"));
+    nRoot* saved = static_cast<nRoot*>(this->ks->LoadAs("home:players.n2", "players"));
+    this->ks->PopCwd();
+    ASSERT_NE(saved, nullptr);
+    int inFile = 0;
+    for (nRoot* p = saved->GetHead(); p; p = p->GetSucc()) inFile++;
+    EXPECT_EQ(inFile, 3);
+    EXPECT_STREQ(saved->GetHead()->GetName(), "me");
+    EXPECT_STREQ(saved->GetHead()->GetSucc()->GetName(), "a0");
 }
 
 TEST_F(PlayersFileTest, ASecondCopyOfTheGameSaysSoAndSavesNothing)

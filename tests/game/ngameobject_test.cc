@@ -288,3 +288,16 @@ TEST_F(GameObjectTest, BrokenPrototypesStopTheProgram)
     EXPECT_ASSERT_DEATH(obj->Init("/usr/lib/objects/nolengths"), "ReadVarF4( \"box_lengths\", f4Box )");
     EXPECT_ASSERT_DEATH(obj->GetGeom(), "m_refPhysGeom.isvalid()");
 }
+
+TEST(GameObjectGeom, AGeomMayNameOnlyAMeshInsideTheMeshes)
+{
+    for (const char* good : {"sphere", "box", "ring.n3d2", "sub/ring.nvx2", "a..b.n3d2", "./ring.n3d2"})
+    {
+        EXPECT_EQ(nGameObject::GeomFault(good), nullptr) << good;
+    }
+    for (const char* bad : {"", "../ring.n3d2", "sub/../../ring.n3d2", "..", "sub\\..\\..\\x.n3d2", "/etc/x.n3d2",
+                            "\\x.n3d2", "home:x.n3d2", "meshes:x.n3d2", "sub/c:x.n3d2"})
+    {
+        EXPECT_NE(nGameObject::GeomFault(bad), nullptr) << bad;
+    }
+}

@@ -27,6 +27,23 @@ TEST_F(PrefTest, ValuesSurviveANewKernel)
     EXPECT_EQ(prefs->ReadVector3("pos").z, 3.0f);
 }
 
+TEST_F(PrefTest, NamesAndValuesWithTheStoresOwnCharactersReadBackAfterANewKernel)
+{
+    // each name also holds itself as its value
+    const char* const names[] = {"a b", "a;b", "a[b]", "a=b", "=", "a\\b", "a\nb", "a\rb", "{a} $b \"c\"", " "};
+    nPrefServer* prefs = this->NewPrefs();
+    ASSERT_TRUE(prefs->Open());
+    ASSERT_TRUE(prefs->WriteString("window-type", "windowed"));
+    for (const char* name : names) EXPECT_TRUE(prefs->WriteString(name, name)) << name;
+    prefs->Close();
+
+    this->RestartKernel();
+    prefs = this->NewPrefs();
+    ASSERT_TRUE(prefs->Open());
+    EXPECT_STREQ(prefs->ReadString("window-type").Get(), "windowed");
+    for (const char* name : names) EXPECT_STREQ(prefs->ReadString(name).Get(), name) << name;
+}
+
 TEST_F(PrefTest, ReleasingAnOpenServerClosesIt)
 {
     nPrefServer* prefs = this->NewPrefs();
