@@ -6,12 +6,16 @@
 //  loads it and mended from the library's player. Afterwards a file that
 //  did not load is kept aside; every saved player holds each value of the
 //  library's player in its type and range, its opponent is one that
-//  exists, and it saves and loads again. The file is read as data: it
-//  makes nothing outside the players and runs no program.
+//  exists, and, when the home rules admit the mended players, they save
+//  and load again. The file is read as data: it makes nothing outside the
+//  players (not even a server for the parser its header names) and runs
+//  no program; a loaded file keeps to the rules' counts.
 //------------------------------------------------------------------------------
 #include "game/ngameobject.h"
 #include "game/ngameplay2.h"
+#include "game/nhomefile.h"
 #include "game/nplayerfile.h"
+#include "kernel/ndatarules.h"
 #include "kernel/nenv.h"
 #include "kernel/nfileserver2.h"
 #include "kernel/nkernelserver.h"
@@ -167,6 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int playersSize = players ? players->GetTreeSize() : 0;
     if (k.ks->GetRoot()->GetTreeSize() - playersSize != treeBefore) Fail("the file made objects outside the players", "", "");
     if (k.Exists("ran-here")) Fail("the file ran a program", "", "");
+    if (k.ks->Lookup("/sys/servers/persist/nscriptserver")) Fail("the header made a server", "", "");
     if (!players)
     {
         if (!k.Exists("players.n2.broken")) Fail("an unreadable file was not kept", "", "");
@@ -174,9 +179,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (notice.IsEmpty() || !maySave) Fail("an unreadable file was not told or not set aside", "", "");
         return 0;
     }
+    nString why;
+    if (!nHomeFile::Rules().Admits(players, why)) Fail("a loaded file broke the rules:", why.Get(), "");
     nPlayerFile::MendAll();
     for (nRoot* p = players->GetHead(); p; p = p->GetSucc()) CheckPlayer(p, k.library);
     const int count = CountPlayers();
+    // mending adds values to each player: what no longer fits the rules
+    // is the saver's to bring back within them
+    if (!nHomeFile::Rules().Admits(players, why))
+    {
+        players->Release();
+        return 0;
+    }
     if (!nPlayerFile::Save()) Fail("the mended players were not saved", "", "");
     nString again;
     if (!nPlayerFile::Load(again, maySave) || CountPlayers() != count) Fail("the saved players did not load again", "", "");

@@ -5,6 +5,7 @@
 #include "kernel/ndatarules.h"
 #include "kernel/nfileserver2.h"
 #include "kernel/nkernelserver.h"
+#include "kernel/npersistserver.h"
 #include "platform/nplatformfile.h"
 
 #include <cerrno>
@@ -40,12 +41,14 @@ nString nHomeFile::WhyNotSavable(const char* path)
 
 const nDataRules& nHomeFile::Rules()
 {
-    static const nDataRules rules({"nroot", "nenv"}, {"seti", "setf", "setb", "sets", "seto", "setf4"}, 2000,
+    static const nDataRules rules({"ntclserver", "nbinscriptserver"}, {"nroot", "nenv"},
+                                  {"seti", "setf", "setb", "sets", "seto", "setf4"},
                                   {MaxSize, MaxObjects, MaxString});
     return rules;
 }
 
 nRoot* nHomeFile::Load(const char* path, const char* name)
 {
-    return nKernelServer::Instance()->LoadOutsideAs(path, name, Rules());
+    nPersistServer* ps = nKernelServer::Instance()->GetPersistServer();
+    return ps ? ps->LoadOutsideObject(path, name, Rules()) : nullptr;
 }

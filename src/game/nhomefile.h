@@ -21,14 +21,16 @@ class nRoot;
 class nHomeFile
 {
 public:
-    /// no file the game writes comes near this; a larger one is not read
-    static constexpr int64_t MaxSize = 1024 * 1024;
     /// the objects a home file may make, the one it loads into counted:
     /// a player holds a few dozen values, the preferences a handful
     static constexpr int MaxObjects = 1024;
-    /// the bytes of a name or a text a home file may set: more than any
-    /// path, and more than the game can show of a name
-    static constexpr int MaxString = 512;
+    /// the bytes of a name or a text a home file may set: more than the
+    /// game's paths and more than it can show of a name
+    static constexpr int MaxString = 256;
+    /// the bytes of a home file: MaxObjects objects nested as deep as
+    /// they may be, with the longest names and texts, take less in either
+    /// form, so every file within the counts fits; a larger one is not read
+    static constexpr int64_t MaxSize = 4 * 1024 * 1024;
 
     /// what stands at a file's name
     enum Kind
@@ -53,13 +55,18 @@ public:
     static nString RealPath(const char* path);
     /**
         What a home file may do while it loads: the game writes its
-        progress and preferences as tree objects holding values, so such a
-        file may make nroot and nenv objects and set their values, and do
-        nothing else, within 2 seconds.
+        progress and preferences as tree objects holding values, with its
+        Tcl server (text) or its binary server, so such a file may name
+        one of those as its parser, make nroot and nenv objects and set
+        their values, within MaxSize bytes, MaxObjects objects nested at
+        most nDataRules::MaxNesting deep and strings of at most MaxString
+        bytes, and do nothing else. A writer of a home file keeps to them
+        by asking Rules().Admits(tree, why) before it saves.
     */
     static const nDataRules& Rules();
     /**
-        Loads a home file as data under Rules(), below the current object.
+        Loads a home file as data under Rules(), below the current object
+        (nPersistServer::LoadOutsideObject).
         Results: the object it makes (named 'name', or after the file when
         0), or 0 when it broke the rules or does not load (reported).
     */

@@ -6,7 +6,9 @@
 //  created is released again, so a broken file leaves nothing behind. A
 //  command block that is well formed costs only itself when its command
 //  is unknown or refused: a value that a later version no longer accepts
-//  must not make the rest of a saved file unreadable.
+//  must not make the rest of a saved file unreadable. Read as data from
+//  outside, a file is held to its rules: a block they do not allow fails
+//  it, a value they refuse (a string too long) costs only that value.
 //------------------------------------------------------------------------------
 #include "kernel/nbinscriptserver.h"
 #include "kernel/nkernelserver.h"
@@ -185,7 +187,10 @@ private:
 class ScriptReader
 {
 public:
-    ScriptReader(nKernelServer* k, nFile* f, const char* name) : ks(k), in(f), fileName(name), top(k->GetCwd()) {}
+    ScriptReader(nKernelServer* k, nFile* f, const char* name, const nDataRules* r) :
+        ks(k), in(f), fileName(name), rules(r), top(k->GetCwd())
+    {
+    }
 
     /// Results: true when every block up to the end of the file was read
     bool Run();
@@ -214,8 +219,12 @@ private:
     nKernelServer* ks;
     Reader in;
     const char* fileName;
+    /// what a file from outside may do, or 0 for the program's own files
+    const nDataRules* rules;
     /// the object the file is loaded into; its blocks may not leave it
     nRoot* top;
+    /// the "_new" blocks read so far
+    int made = 0;
     std::vector<std::unique_ptr<nRef<nRoot>>> created;
 };
 
@@ -253,17 +262,20 @@ bool ScriptReader::ReadNew()
         n_printf("nBinScriptServer::ReadBlock(): '_new %s %s' failed!\n", className.c_str(), objName.c_str());
         return false;
     }
-    if (this->NestingBelowTop(this->ks->GetCwd()) >= nPersistServer::MaxNesting)
+    // the loaded object and the new one count: a save nests no deeper
+    if (this->NestingBelowTop(this->ks->GetCwd()) + 2 > nPersistServer::MaxNesting)
     {
         return this->Fail("objects nested too deeply");
     }
-    const nDataRules* rules = nPersistServer::GetDataRules();
+    const nDataRules* rules = this->rules;
     if (rules && !rules->AllowsClass(className.c_str()))
     {
         n_printf("nBinScriptServer::ReadBlock(): '_new %s %s': such a file may not make a '%s'!\n", className.c_str(),
                  objName.c_str(), className.c_str());
         return false;
     }
+    if (rules && !rules->AllowsString(objName.size())) return this->Fail("an object's name longer than such a file may hold");
+    if (rules && ++this->made >= rules->GetMaxObjects()) return this->Fail("more objects than such a file may make");
     const bool existed = this->ks->Lookup(objName.c_str()) != nullptr;
     nRoot* obj = static_cast<nRoot*>(this->ks->NewNoFail(className.c_str(), objName.c_str()));
     if (!obj)
@@ -378,7 +390,7 @@ bool ScriptReader::ReadCmd(nFourCC id)
     if (!target) target = this->ks->GetCwd();
     n_assert(target);
     nCmdProto* proto = target->GetClass()->FindCmdById(id);
-    const nDataRules* rules = nPersistServer::GetDataRules();
+    const nDataRules* rules = this->rules;
     if (proto && rules && !rules->AllowsCommand(proto->GetName()))
     {
         n_printf("nBinScriptServer::ReadBlock(): such a file may not call '%s' of '%s'!\n", proto->GetName(),
@@ -404,7 +416,15 @@ bool ScriptReader::RunCmd(nObject* target, nCmdProto* proto, int end)
     nCmd* cmd = proto->NewCmd();
     n_assert(cmd);
     const bool ok = this->GetInArgs(cmd, end);
-    if (ok) this->Dispatch(target, cmd);
+    nString why;
+    if (ok && this->rules && !this->rules->AllowsArgs(cmd, why))
+    {
+        n_printf("nBinScriptServer::ReadBlock(): '%s' in '%s' not set: %s\n", proto->GetName(), this->fileName, why.Get());
+    }
+    else if (ok)
+    {
+        this->Dispatch(target, cmd);
+    }
     proto->RelCmd(cmd);
     return ok || this->Fail("command arguments do not match their length");
 }
@@ -445,7 +465,6 @@ bool ScriptReader::Run()
             return this->Fail("truncated block id");
         }
         if (!this->ReadBlock(id)) return false;
-        if (nPersistServer::DataTimeIsUp()) return this->Fail("the file's time ran out");
     }
 }
 
@@ -500,6 +519,16 @@ bool GetHeader(Reader& in)
  */
 bool nBinScriptServer::RunScript(const char* filename, nString& result)
 {
+    return this->Read(filename, nullptr, result);
+}
+
+bool nBinScriptServer::RunDataScript(const char* filename, const nDataRules& rules, nString& result)
+{
+    return this->Read(filename, &rules, result);
+}
+
+bool nBinScriptServer::Read(const char* filename, const nDataRules* rules, nString& result)
+{
     result.Delete();
     nFile* file = kernelServer->GetFileServer()->NewFileObject();
     n_assert(file);
@@ -518,7 +547,7 @@ bool nBinScriptServer::RunScript(const char* filename, nString& result)
     else
     {
         kernelServer->PushCwd(kernelServer->GetCwd());
-        ScriptReader reader(kernelServer, file, filename);
+        ScriptReader reader(kernelServer, file, filename, rules);
         ok = reader.Run();
         kernelServer->PopCwd();
         if (!ok) reader.ReleaseCreated();
@@ -526,11 +555,6 @@ bool nBinScriptServer::RunScript(const char* filename, nString& result)
     file->Close();
     file->Release();
     return ok;
-}
-
-bool nBinScriptServer::RunDataScript(const char* filename, nString& result)
-{
-    return this->RunScript(filename, result);
 }
 
 /*

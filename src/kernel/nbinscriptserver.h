@@ -22,8 +22,9 @@ public:
     nBinScriptServer() = default;
 
     bool RunScript(const char* filename, nString& result) override;
-    /// a binary file is data already: RunScript, whose blocks keep to the rules
-    bool RunDataScript(const char* filename, nString& result) override;
+    /// a binary file is data already: read as RunScript reads it, each
+    /// block kept to the rules
+    bool RunDataScript(const char* filename, const nDataRules& rules, nString& result) override;
     nFile* WriteBegin(const char* filename, nObject* obj) override;
     bool WriteBeginNewObject(nFile* file, nObject* o, nObject* owner) override;
     bool WriteBeginNewObjectCmd(nFile* file, nObject* o, nObject* owner, nCmd* cmd) override;
@@ -40,5 +41,9 @@ public:
 
 protected:
     ~nBinScriptServer() override = default;
+
+private:
+    /// RunScript's work; each block kept to the rules when they are given
+    bool Read(const char* filename, const nDataRules* rules, nString& result);
 };
 #endif

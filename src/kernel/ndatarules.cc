@@ -2,6 +2,7 @@
 //  ndatarules.cc
 //------------------------------------------------------------------------------
 #include "kernel/ndatarules.h"
+#include "kernel/ncmd.h"
 #include "kernel/nenv.h"
 #include "kernel/nroot.h"
 
@@ -21,8 +22,9 @@ bool Listed(const std::vector<std::string>& names, const char* name)
 /*
  * ValueBytes --
  *     Results: the most bytes the value of an nenv takes in either form
- *     of file: a string with every character escaped, a path in full,
- *     any number in its longest form.
+ *     of file, without its line's indentation: a string written with
+ *     every character escaped, a path in full, any number in its longest
+ *     form.
  */
 int64_t ValueBytes(const nRoot* obj)
 {
@@ -33,25 +35,74 @@ int64_t ValueBytes(const nRoot* obj)
         case nArg::String: return 16 + 2 * (int64_t)(env->GetS() ? strlen(env->GetS()) : 0);
         case nArg::Object: return 16 + N_MAXPATH;
         case nArg::Void: return 0;
-        default: return 96;
+        default: return 256;  // up to four floats in their longest form
     }
+}
+
+/// Results: false, with 'why' saying what about the object breaks the rules
+bool Breaks(nString& why, const nRoot* obj, const char* what)
+{
+    why = "'";
+    why.Append(obj->GetFullName());
+    why.Append("' ");
+    why.Append(what);
+    return false;
 }
 
 }  // namespace
 
-nDataRules::nDataRules(std::vector<std::string> cl, std::vector<std::string> cmds, int ms, const Limits& l) :
+nDataRules::nDataRules(std::vector<std::string> p, std::vector<std::string> cl, std::vector<std::string> cmds,
+                       const Limits& l) :
+    parsers(std::move(p)),
     classes(std::move(cl)),
     commands(std::move(cmds)),
-    timeLimitMs(ms),
     limits(l)
 {
 }
 
+bool nDataRules::AllowsParser(const char* parserClass) const
+{
+    return Listed(this->parsers, parserClass);
+}
+
+bool nDataRules::AllowsClass(const char* className) const
+{
+    return Listed(this->classes, className);
+}
+
+bool nDataRules::AllowsCommand(const char* cmdName) const
+{
+    return Listed(this->commands, cmdName);
+}
+
+bool nDataRules::AllowsArgs(nCmd* cmd, nString& why) const
+{
+    bool ok = true;
+    cmd->Rewind();
+    for (int i = 0; i < cmd->GetNumInArgs() && ok; i++)
+    {
+        const nArg* arg = cmd->In();
+        if (arg->GetType() != nArg::String || !arg->GetS()) continue;
+        const size_t length = strlen(arg->GetS());
+        ok = this->AllowsString(length);
+        if (!ok)
+        {
+            why = "a string of ";
+            why.AppendInt((int)n_min(length, (size_t)0x7fffffff));
+            why.Append(" bytes is longer than the ");
+            why.AppendInt(this->limits.maxString);
+            why.Append(" such a file may set");
+        }
+    }
+    cmd->Rewind();
+    return ok;
+}
+
 /*
  * Admits --
- *     Walks the tree without recursion and adds up the bytes each object
- *     takes in the larger form, the text form, one tab per nesting level
- *     on each of its lines.
+ *     Walks the tree without recursion (it may be deeper than the stack
+ *     allows) and adds up the bytes each object takes in the larger form,
+ *     the text form, one tab per nesting level on each of its lines.
  */
 bool nDataRules::Admits(nRoot* tree, nString& why) const
 {
@@ -63,37 +114,36 @@ bool nDataRules::Admits(nRoot* tree, nString& why) const
     {
         const auto [obj, depth] = open.back();
         open.pop_back();
-        why = "'";
-        why.Append(obj->GetFullName());
-        if (++objects > this->limits.maxObjects) why = "it holds more than the objects such a file may hold";
-        else if (depth > MaxNesting) why.Append("' is nested deeper than such a file may nest");
-        else if (!this->AllowsClass(obj->GetClass()->GetName())) why.Append("' is of a class such a file may not hold");
-        else if (!this->AllowsString(strlen(obj->GetName()))) why.Append("' has a name longer than such a file may hold");
-        else
+        if (++objects > this->limits.maxObjects)
         {
-            const nEnv* env = obj->IsA("nenv") ? static_cast<const nEnv*>(obj) : nullptr;
-            if (env && env->GetType() == nArg::String && env->GetS() && !this->AllowsString(strlen(env->GetS())))
-            {
-                why.Append("' holds a text longer than such a file may hold");
-            }
-            else why.Delete();
+            why = "it holds more than ";
+            why.AppendInt(this->limits.maxObjects);
+            why.Append(" objects");
+            return false;
         }
-        if (!why.IsEmpty()) return false;
-        bytes += 4 * (int64_t)depth + 24 + (int64_t)strlen(obj->GetClass()->GetName()) + 2 * (int64_t)strlen(obj->GetName());
-        bytes += ValueBytes(obj);
+        if (depth > MaxNesting) return Breaks(why, obj, "is nested deeper than such a file may nest");
+        if (!this->AllowsClass(obj->GetClass()->GetName()))
+        {
+            return Breaks(why, obj, "is of a class such a file may not hold");
+        }
+        const size_t nameLength = strlen(obj->GetName());
+        if (!this->AllowsString(nameLength)) return Breaks(why, obj, "has a name longer than such a file may hold");
+        const nEnv* env = obj->IsA("nenv") ? static_cast<const nEnv*>(obj) : nullptr;
+        if (env && env->GetType() == nArg::String && env->GetS() && !this->AllowsString(strlen(env->GetS())))
+        {
+            return Breaks(why, obj, "holds a text longer than such a file may hold");
+        }
+        // the "new", "sel" and "sel .." lines, and the value's line
+        bytes += 3 * (int64_t)depth + 24 + (int64_t)strlen(obj->GetClass()->GetName()) + 2 * (int64_t)nameLength;
+        bytes += depth + ValueBytes(obj);
         for (nRoot* c = obj->GetHead(); c; c = c->GetSucc()) open.emplace_back(c, depth + 1);
     }
-    if (bytes <= this->limits.maxBytes) return true;
-    why = "it would take more bytes than such a file may take";
-    return false;
-}
-
-bool nDataRules::AllowsClass(const char* className) const
-{
-    return Listed(this->classes, className);
-}
-
-bool nDataRules::AllowsCommand(const char* cmdName) const
-{
-    return Listed(this->commands, cmdName);
+    if (bytes > this->limits.maxBytes)
+    {
+        why = "it would take more than the ";
+        why.AppendInt((int)n_min(this->limits.maxBytes, (int64_t)0x7fffffff));
+        why.Append(" bytes such a file may take");
+        return false;
+    }
+    return true;
 }

@@ -484,27 +484,6 @@ nObject* nKernelServer::LoadAs(const char* path, const char* name)
     return obj;
 }
 
-/*
- * LoadOutsideAs --
- *     Loads a file from outside the program as data under the rules, as
- *     a named tree object. Results: the object, or 0 when the file broke
- *     the rules, did not load or made no tree object (reported).
- */
-nRoot* nKernelServer::LoadOutsideAs(const char* path, const char* name, const nDataRules& rules)
-{
-    n_assert(path);
-    nMutexLock lock(this->mutex);
-    nPersistServer* ps = this->GetPersistServer();
-    nObject* obj = ps ? ps->LoadOutsideObject(path, name, rules) : nullptr;
-    if (obj && !obj->IsA("nroot"))
-    {
-        n_printf("nKernelServer::LoadOutsideAs(): '%s' holds no tree object!\n", path);
-        obj->Release();
-        return nullptr;
-    }
-    return static_cast<nRoot*>(obj);
-}
-
 //--- cwd ----------------------------------------------------------------------
 
 void nKernelServer::SetCwd(nRoot* o)

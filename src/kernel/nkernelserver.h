@@ -28,7 +28,6 @@ class nLogHandler;
 class nDefaultLogHandler;
 class nHardRefServer;
 class nPersistServer;
-class nDataRules;
 class nKernelServer;
 class nFileServer2;
 
@@ -72,9 +71,6 @@ public:
     void TreeChanged() { this->treeGeneration.fetch_add(1, std::memory_order_relaxed); }
     nObject* Load(const char* path);
     nObject* LoadAs(const char* path, const char* name);
-    /// a tree object from a file from outside, read as data under the rules
-    /// (nPersistServer::LoadOutsideObject); named after the file without a name
-    nRoot* LoadOutsideAs(const char* path, const char* name, const nDataRules& rules);
 
     //--- current working object -------------------------------------------------
     void SetCwd(nRoot* o);

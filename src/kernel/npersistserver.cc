@@ -9,7 +9,6 @@
 #include "kernel/ncmd.h"
 #include "kernel/ncmdproto.h"
 #include "kernel/ndatarules.h"
-#include "platform/nplatformclock.h"
 #include "platform/nplatformfile.h"
 
 #include <cerrno>
@@ -17,47 +16,6 @@
 #include <cstring>
 
 nObject* nPersistServer::currentTargetObject = nullptr;
-const nDataRules* nPersistServer::dataRules = nullptr;
-int64_t nPersistServer::dataDeadline = 0;
-
-namespace
-{
-
-/// the rules and the time of a file from outside while it loads, and the
-/// ones of no file afterwards
-class DataRulesScope
-{
-public:
-    DataRulesScope(const nDataRules*& r, int64_t& d, const nDataRules* rules) :
-        rulesSlot(r), deadlineSlot(d), outerRules(r), outerDeadline(d)
-    {
-        if (!rules) return;
-        this->rulesSlot = rules;
-        this->deadlineSlot =
-            nPlatformClock::Counter() + nPlatformClock::Frequency() * rules->GetTimeLimitMs() / 1000;
-    }
-    ~DataRulesScope()
-    {
-        this->rulesSlot = this->outerRules;
-        this->deadlineSlot = this->outerDeadline;
-    }
-    DataRulesScope(const DataRulesScope&) = delete;
-    DataRulesScope& operator=(const DataRulesScope&) = delete;
-
-private:
-    const nDataRules*& rulesSlot;
-    int64_t& deadlineSlot;
-    const nDataRules* outerRules;
-    int64_t outerDeadline;
-};
-
-}  // namespace
-
-bool nPersistServer::DataTimeIsUp()
-{
-    return dataRules && nPlatformClock::Counter() > dataDeadline;
-}
-
 nPersistServer::nPersistServer() :
     file(nullptr),
     saveFailed(false),
@@ -483,6 +441,14 @@ nObject* nPersistServer::LoadFoldedObject(const char* fileName, const char* objN
     n_assert(objClass);
     nClass* cl = kernelServer->FindClass(objClass);
     if (!cl) return nullptr;
+    // the header is the file's first word: a parser or class it may not
+    // name makes nothing, not even the parser's server
+    if (rules && !rules->AllowsParser(parserClass))
+    {
+        n_printf("nPersistServer: '%s' names the parser '%s', which such a file may not name; not loaded!\n", fileName,
+                 parserClass);
+        return nullptr;
+    }
     if (rules && !rules->AllowsClass(objClass))
     {
         n_printf("nPersistServer: '%s' would make an object of class '%s', which such a file may not make; not loaded!\n",
@@ -514,11 +480,7 @@ nObject* nPersistServer::LoadFoldedObject(const char* fileName, const char* objN
 
     nString result;
     ++this->loadNesting;
-    bool ok;
-    {
-        const DataRulesScope scope(dataRules, dataDeadline, rules);
-        ok = rules ? loader->RunDataScript(fileName, result) : loader->RunScript(fileName, result);
-    }
+    const bool ok = rules ? loader->RunDataScript(fileName, *rules, result) : loader->RunScript(fileName, result);
     --this->loadNesting;
 
     if (isRoot) kernelServer->PopCwd();
@@ -538,9 +500,21 @@ nObject* nPersistServer::LoadObject(const char* fileName, const char* objName)
     return this->Load(fileName, objName, nullptr);
 }
 
-nObject* nPersistServer::LoadOutsideObject(const char* fileName, const char* objName, const nDataRules& rules)
+/*
+ * LoadOutsideObject --
+ *     A file from outside read as data; the object it makes must be a
+ *     tree object (one that holds values), anything else is released.
+ */
+nRoot* nPersistServer::LoadOutsideObject(const char* fileName, const char* objName, const nDataRules& rules)
 {
-    return this->Load(fileName, objName, &rules);
+    nObject* obj = this->Load(fileName, objName, &rules);
+    if (obj && !obj->IsA("nroot"))
+    {
+        n_printf("nPersistServer: '%s' holds no tree object, not loaded!\n", fileName);
+        obj->Release();
+        return nullptr;
+    }
+    return static_cast<nRoot*>(obj);
 }
 
 /*

@@ -9,17 +9,15 @@
     script server, clones them in memory, and loads them back by running
     the file with the script server its header names.
 */
+#include "kernel/ndatarules.h"
 #include "kernel/nroot.h"
 #include "kernel/nref.h"
 #include "util/nstack.h"
 #include "util/nstring.h"
 
-#include <cstdint>
-
 class nScriptServer;
 class nFile;
 class nCmd;
-class nDataRules;
 
 class nPersistServer : public nRoot
 {
@@ -32,10 +30,11 @@ public:
 
     nPersistServer();
 
-    /// the deepest nesting of objects a save, a clone or a load goes to;
-    /// deeper trees are refused with a message, never followed until the
-    /// stack runs out
-    static constexpr int MaxNesting = 256;
+    /// the deepest nesting of objects (the outermost counted) a save, a
+    /// clone or a load goes to; deeper trees are refused with a message,
+    /// never followed until the stack runs out. The readers of files from
+    /// outside keep to the same limit, so what is saved loads again.
+    static constexpr int MaxNesting = nDataRules::MaxNesting;
 
     void SetSaveLevel(int l) { this->saveLevel = l; }
     int GetSaveLevel() const { return this->saveLevel; }
@@ -67,14 +66,16 @@ public:
     nObject* LoadObject(const char* fileName, const char* objName);
     /**
         Loads a persistence file from outside the program (the player's
-        home) as LoadObject does, but as data under the rules: the file
-        may make only objects of the rules' classes below the object it
-        loads into and call only the rules' commands, and is read by the
-        loader's data reader (nScriptServer::RunDataScript), never run as
-        a program. Results: the object, or 0 with a message when the file
-        does anything else, breaks or runs past the rules' time.
+        home) as a tree object, as LoadObject does, but as data under the
+        rules: its header must name a parser and a class the rules allow
+        (nothing is made before both are known to be allowed), and the
+        parser's data reader (nScriptServer::RunDataScript, handed the
+        rules) reads it, never running it as a program.
+        Results: the object (named 'objName', or after the file when 0),
+        or 0 with a message when the file breaks the rules or does not
+        load; then nothing it made is kept.
     */
-    nObject* LoadOutsideObject(const char* fileName, const char* objName, const nDataRules& rules);
+    nRoot* LoadOutsideObject(const char* fileName, const char* objName, const nDataRules& rules);
     /// true while a persistence file is being loaded
     bool IsLoading() const { return this->loadNesting > 0; }
     /// read one $key:value$ entry of a file's header into buf
@@ -84,10 +85,6 @@ public:
     /// non-tree object's file runs, or 0
     static nObject* GetCurrentTargetObject() { return currentTargetObject; }
     static void SetCurrentTargetObject(nObject* obj) { currentTargetObject = obj; }
-    /// the rules of the file from outside that is loading, or 0
-    static const nDataRules* GetDataRules() { return dataRules; }
-    /// whether the file from outside that is loading has run out of time
-    static bool DataTimeIsUp();
 
 protected:
     ~nPersistServer() override;
@@ -125,8 +122,5 @@ private:
     int loadNesting;   ///< loads running inside each other
     /// one for the process: the script commands reach it without a server
     static nObject* currentTargetObject;
-    /// the rules and the end of the time of a file from outside while it loads
-    static const nDataRules* dataRules;
-    static int64_t dataDeadline;
 };
 #endif

@@ -59,7 +59,7 @@ bool nScriptServer::RunScript(const char*, nString&)
  *     it rather than run it.
  *     Side effects: a log line.
  */
-bool nScriptServer::RunDataScript(const char* fileName, nString&)
+bool nScriptServer::RunDataScript(const char* fileName, const nDataRules&, nString&)
 {
     n_printf("nScriptServer: '%s' is not read: this script server has no reader for data files\n", fileName);
     return false;

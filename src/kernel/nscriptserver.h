@@ -20,6 +20,7 @@
 
 class nFile;
 class nCmd;
+class nDataRules;
 
 class nScriptServer : public nRoot
 {
@@ -41,9 +42,9 @@ public:
     virtual bool RunFunction(const char* functionName, nString& result);
     /// run a script file
     virtual bool RunScript(const char* fileName, nString& result);
-    /// read a persistence file from outside as data, under the persistence
-    /// server's rules (nPersistServer::GetDataRules): it is never run
-    virtual bool RunDataScript(const char* fileName, nString& result);
+    /// read a persistence file from outside as data under the rules: it
+    /// is never run (see nPersistServer::LoadOutsideObject)
+    virtual bool RunDataScript(const char* fileName, const nDataRules& rules, nString& result);
     /// from now on every evaluation (Run, RunFunction, RunScript) that is
     /// not limited already runs within this many milliseconds; 0: none
     void SetRunningTimeLimit(int ms) { this->runningTimeLimitMs = ms; }

@@ -69,10 +69,34 @@ bool IsChildName(const std::string& name)
 
 }  // namespace
 
-nTclDataReader::nTclDataReader(const nDataRules& r, nObject* t) :
+nTclDataReader::nTclDataReader(const nDataRules& r, nObject* t, const char* name) :
     rules(r),
-    top(t)
+    top(t),
+    fileName(name ? name : "")
 {
+}
+
+int nTclDataReader::ParserNestingBound(const char* text, int size)
+{
+    int count = 0;
+    for (int i = 0; i < size; i++)
+    {
+        if (text[i] == '\\') i++;
+        else if (text[i] == '[' || text[i] == '$') count++;
+    }
+    return count;
+}
+
+int nTclDataReader::Depth(const nRoot* obj) const
+{
+    int depth = 0;
+    for (; obj && obj != this->top; obj = obj->GetParent()) ++depth;
+    return depth;
+}
+
+void nTclDataReader::Skip(const char* cmdName, const char* why) const
+{
+    n_printf("*** data file '%s': line %d: '.%s' not set: %s\n", this->fileName, this->line, cmdName, why);
 }
 
 bool nTclDataReader::Inside(const nObject* obj) const
@@ -90,13 +114,23 @@ bool nTclDataReader::Inside(const nObject* obj) const
  * Read --
  *     One command at a time: Tcl_ParseCommand splits it into words (no
  *     interpreter is given, so nothing is evaluated), comments and empty
- *     commands are passed over, and the words must all be plain.
+ *     commands are passed over, and the words must all be plain. Tcl's
+ *     parser calls itself for each nested substitution: a text that could
+ *     nest it deeper than a data file nests objects never reaches it.
  */
 bool nTclDataReader::Read(const char* text, int size, nString& error)
 {
+    if (ParserNestingBound(text, size) > nDataRules::MaxNesting)
+    {
+        error = "the text holds more than ";
+        error.AppendInt(nDataRules::MaxNesting);
+        error.Append(" '[' and '$', which could nest deeper than a data file may; it is not parsed");
+        return false;
+    }
     const char* pos = text;
     const char* const end = text + size;
-    int line = 1;
+    int& line = this->line;
+    line = 1;
     const char* counted = text;
     std::vector<std::string> words;
     while (pos < end)
@@ -129,11 +163,6 @@ bool nTclDataReader::Read(const char* text, int size, nString& error)
         if (!words.empty() && !this->RunCommand(words, error))
         {
             error = AtLine(line, error.Get());
-            return false;
-        }
-        if (nPersistServer::DataTimeIsUp())
-        {
-            error = AtLine(line, "the file's time ran out");
             return false;
         }
     }
@@ -182,6 +211,27 @@ bool nTclDataReader::New(const std::vector<std::string>& words, nString& error)
         error.Append("'");
         return false;
     }
+    // the loaded object and the new one count: a save nests no deeper
+    if (this->Depth(ks->GetCwd()) + 2 > nDataRules::MaxNesting)
+    {
+        error = "objects nested deeper than ";
+        error.AppendInt(nDataRules::MaxNesting);
+        return false;
+    }
+    if (++this->made >= this->rules.GetMaxObjects())
+    {
+        error = "more than ";
+        error.AppendInt(this->rules.GetMaxObjects());
+        error.Append(" objects");
+        return false;
+    }
+    if (!this->rules.AllowsString(words[2].size()))
+    {
+        error = "an object's name longer than ";
+        error.AppendInt(this->rules.GetMaxString());
+        error.Append(" bytes");
+        return false;
+    }
     if (!IsChildName(words[2]) || !ks->NewNoFail(words[1].c_str(), words[2].c_str()))
     {
         error = "'new ";
@@ -220,22 +270,33 @@ bool nTclDataReader::Sel(const std::vector<std::string>& words, nString& error)
 
 /*
  * Member --
- *     .command args: a command of the current object (of the loaded
- *     object when it is no tree object) that the rules allow, with its
- *     arguments converted as the interpreter would.
+ *     .command args: a command the rules allow (any other fails the file)
+ *     of the current object (of the loaded object when it is no tree
+ *     object), with its arguments converted as the interpreter would. A
+ *     value that cannot be set is skipped with a message: the class has
+ *     no such command, the arguments do not fit it or the rules, or the
+ *     object refuses it.
  */
 bool nTclDataReader::Member(const std::vector<std::string>& words, nString& error)
 {
     nObject* target = nPersistServer::GetCurrentTargetObject();
     if (!target) target = nKernelServer::Instance()->GetCwd();
     const char* name = words[0].c_str() + 1;
-    nCmdProto* proto = this->Inside(target) ? target->GetClass()->FindCmdByName(name) : nullptr;
-    if (!proto || !this->rules.AllowsCommand(name))
+    if (!this->rules.AllowsCommand(name) || !this->Inside(target))
     {
         error = "a data file may not call '";
         error.Append(name);
         error.Append("' here");
         return false;
+    }
+    nCmdProto* proto = target->GetClass()->FindCmdByName(name);
+    if (!proto)
+    {
+        nString why("an object of class '");
+        why.Append(target->GetClass()->GetName());
+        why.Append("' has no such command");
+        this->Skip(name, why.Get());
+        return true;
     }
     std::vector<Tcl_Obj*> args;
     for (size_t i = 1; i < words.size(); i++)
@@ -246,23 +307,21 @@ bool nTclDataReader::Member(const std::vector<std::string>& words, nString& erro
     }
     nCmd* cmd = proto->NewCmd();
     n_assert(cmd);
-    bool ok = nTclGetInArgs(nullptr, cmd, (int)args.size(), args.data());
-    if (!ok)
+    nString why;
+    if (!nTclGetInArgs(nullptr, cmd, (int)args.size(), args.data()))
     {
-        error = "the arguments of '";
-        error.Append(name);
-        error.Append("' do not fit it");
+        this->Skip(name, "the arguments do not fit it");
+    }
+    else if (!this->rules.AllowsArgs(cmd, why))
+    {
+        this->Skip(name, why.Get());
     }
     else
     {
         target->Dispatch(cmd);
-        if (cmd->HasError())
-        {
-            error = cmd->GetError();
-            ok = false;
-        }
+        if (cmd->HasError()) this->Skip(name, cmd->GetError());
     }
     proto->RelCmd(cmd);
     for (Tcl_Obj* arg : args) Tcl_DecrRefCount(arg);
-    return ok;
+    return true;
 }

@@ -726,12 +726,10 @@ int nTclEvalFile(Tcl_Interp* interp, const char* fileName)
  *     file cannot be read or holds anything but allowed commands.
  * Side effects: the objects and values its commands make.
  */
-bool nTclServer::RunDataScript(const char* fileName, nString& result)
+bool nTclServer::RunDataScript(const char* fileName, const nDataRules& rules, nString& result)
 {
     n_assert(fileName);
     result.Delete();
-    const nDataRules* rules = nPersistServer::GetDataRules();
-    n_assert(rules);
     int size = 0;
     char* text = ReadScriptFile(this->interp, fileName, size);
     if (!text)
@@ -743,7 +741,7 @@ bool nTclServer::RunDataScript(const char* fileName, nString& result)
     }
     nObject* top = nPersistServer::GetCurrentTargetObject();
     if (!top) top = nKernelServer::Instance()->GetCwd();
-    nTclDataReader reader(*rules, top);
+    nTclDataReader reader(rules, top, fileName);
     const bool ok = reader.Read(text, size, result);
     n_free(text);
     if (!ok) n_printf("*** data file '%s' not read: %s\n", fileName, result.Get());

@@ -31,7 +31,7 @@ public:
     bool RunWithTimeLimit(const char* str, nString& result, int milliseconds) override;
     bool RunFunction(const char* functionName, nString& result) override;
     bool RunScript(const char* fileName, nString& result) override;
-    bool RunDataScript(const char* fileName, nString& result) override;
+    bool RunDataScript(const char* fileName, const nDataRules& rules, nString& result) override;
     nString Prompt() override;
 
     nFile* WriteBegin(const char* fileName, nObject* obj) override;

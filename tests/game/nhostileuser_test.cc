@@ -3,16 +3,24 @@
 //  a player or type at the console: home files written as scripts that
 //  would run a program, wait or loop for ever, and console lines that plant
 //  loops in the script functions the game calls, escape the console's time
-//  limit or take the engine's own commands away. The game reaches its menu
-//  or goes on, answers its console, and no program named in a file runs.
+//  limit or take the engine's own commands away; home files past the
+//  counts the game's reader allows (nesting, objects, names, the parser).
+//  The game reaches its menu or goes on, answers its console, and no
+//  program named in a file runs. A value the game cannot set costs only
+//  that value, and a file at the edges of the counts loads, and loads
+//  again after the game saved it.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 
 #include "headlessgame.h"
+#include "kernel/nob0bytes.h"
 
+#include "game/nhomefile.h"
 #include "game/ngame.h"
 #include "game/nplayer.h"
+#include "kernel/nenv.h"
 #include "kernel/nkernelserver.h"
+#include "kernel/npersistserver.h"
 #include "kernel/nscriptserver.h"
 
 #include <algorithm>
@@ -28,6 +36,28 @@ namespace
 {
 
 const char* const Header = "# ---\n# $parser:ntclserver$ $class:nroot$\n# ---\n";
+
+std::string Repeat(const std::string& s, int n)
+{
+    std::string out;
+    out.reserve(s.size() * (size_t)n);
+    for (int i = 0; i < n; i++) out += s;
+    return out;
+}
+
+/// a chain of nroot objects 'depth' deep below the current object
+std::string Chain(int depth)
+{
+    return Repeat("new nroot n\nsel n\n", depth);
+}
+
+/// the binary file of 'count' players of no values: what a 1 MB file held
+std::string TinyPlayers(int count)
+{
+    std::string s = nob0::Header("nroot");
+    for (int i = 0; i < count; i++) s += nob0::New("nroot", ("p" + std::to_string(i)).c_str()) + nob0::Sel("..");
+    return s;
+}
 
 bool InMatch()
 {
@@ -45,6 +75,17 @@ protected:
     void TearDown() override { std::filesystem::remove_all(this->home); }
 
     bool Exists(const std::string& name) const { return std::filesystem::exists(this->home + name); }
+
+    std::string Read(const std::string& name) const
+    {
+        std::ifstream in(this->home + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    void Write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(this->home + name, std::ios::binary | std::ios::trunc) << bytes;
+    }
 
     /// a game on the home, open
     std::unique_ptr<HeadlessGame> OpenGame()
@@ -111,6 +152,122 @@ TEST_F(HostileUserTest, HomeFilesThatWouldRunAProgramOrWaitAreSetAsideAndTheGame
             EXPECT_FALSE(Exists("victim"));
             std::filesystem::remove(this->home + file);
         }
+    }
+}
+
+TEST_F(HostileUserTest, HomeFilesPastTheReadersCountsAreSetAsideAndTheGameReachesItsMenu)
+{
+    // the players of the test's data, with a chain of objects below one of them
+    const std::string players = this->Read("players.n2");
+    const std::string atTheEdge = "new nroot deep\nsel deep\n" + Chain(nPersistServer::MaxNesting - 2);
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"25,000 nested brackets", Header + (".sets " + std::string(25000, '[') + "\n")},
+        {"objects nested 5,000 deep", Header + Chain(5000)},
+        {"objects nested one deeper than a save nests them", players + atTheEdge + "new nroot n\n"},
+        {"20,000 players of no values", TinyPlayers(20000)},
+        {"a name longer than the game shows", Header + ("new nenv " + std::string(nHomeFile::MaxString + 1, 'n') + "\n")},
+        {"a header naming a parser the game does not write with", "# $parser:nscriptserver$ $class:nroot$\nnew nenv v\n"},
+        {"a header naming a class the game does not write", "# $parser:ntclserver$ $class:ntransformnode$\n"},
+    };
+    for (const char* file : {"players.n2", "prefs.n2"})
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(file) + ": " + c.what);
+            std::filesystem::remove(this->home + file + ".broken");
+            this->Write(file, c.bytes);
+            {
+                HeadlessGame game(this->home);
+                ASSERT_TRUE(game.Open()) << game.log.text.substr(0, 3000);
+                HeadlessGame::PinLoadedLibraries();
+                game.Run(2);
+                EXPECT_EQ(game.Script("/theApp.getcurrentstate"), "main_menu");
+                const std::string notice = game.Script("/theApp/appstates/game.getsavenotice");
+                EXPECT_NE(notice.find(this->home + file + ".broken"), std::string::npos) << notice;
+                // the header made nothing, not even a server for its parser
+                EXPECT_EQ(game.Kernel()->Lookup("/sys/servers/persist/nscriptserver"), nullptr);
+                game.Close();
+            }
+            EXPECT_EQ(this->Read(std::string(file) + ".broken"), c.bytes);
+            std::filesystem::remove(this->home + file);
+        }
+        this->Write("players.n2", players);
+    }
+}
+
+TEST_F(HostileUserTest, AValueTheGameCannotSetCostsOnlyThatValue)
+{
+    const std::string tooLong(nHomeFile::MaxString + 1, 'x');
+    this->Write("prefs.n2", Header + std::string("new nenv window-type\n\tsel window-type\n\t.sets \"fullscreen\"\nsel ..\n") +
+                                "new nenv window-width\n\tsel window-width\n\t.seti notanumber\nsel ..\n" +
+                                "new nenv motto\n\tsel motto\n\t.sets \"" + tooLong + "\"\nsel ..\n");
+    // the player's name in the players' file, too long to show
+    std::string players = this->Read("players.n2");
+    const std::string saved = ".sets \"Me\"";
+    ASSERT_NE(players.find(saved), std::string::npos);
+    players.replace(players.find(saved), saved.size(), ".sets \"" + tooLong + "\"");
+    const std::string score = "sel score\n\t\t.seti 0";
+    ASSERT_NE(players.find(score), std::string::npos);
+    players.replace(players.find(score), score.size(), "sel score\n\t\t.seti 37");
+    this->Write("players.n2", players);
+
+    auto opened = this->OpenGame();
+    HeadlessGame& game = *opened;
+    game.Run(2);
+    EXPECT_EQ(game.Script("/theApp.getcurrentstate"), "main_menu");
+    EXPECT_EQ(game.Script("/theApp/appstates/game.getsavenotice"), "");
+    EXPECT_EQ(game.Script("/sys/servers/pref/prefs/window-type.gets"), "fullscreen");
+    EXPECT_EQ(game.Script("/sys/servers/pref.readstring motto"), "");
+    // the player keeps the rest of the progress, without the name, and boxes
+    EXPECT_EQ(game.Script("/usr/players/me/score.geti"), "37");
+    const nEnv* name = static_cast<nEnv*>(game.Kernel()->Lookup("/usr/players/me/name"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_NE(name->GetType(), nArg::String);
+    game.Script("StartMatch");
+    game.Run(5);
+    EXPECT_TRUE(InMatch());
+    const std::string refused = "not set: a string of " + std::to_string(nHomeFile::MaxString + 1) +
+                                " bytes is longer than the " + std::to_string(nHomeFile::MaxString);
+    EXPECT_NE(game.log.text.find(refused), std::string::npos) << game.log.text.substr(0, 3000);
+    EXPECT_FALSE(Exists("prefs.n2.broken"));
+    EXPECT_FALSE(Exists("players.n2.broken"));
+}
+
+TEST_F(HostileUserTest, HomeFilesAtTheReadersEdgesLoadAndWhatTheGameSavesAfterAMatchLoadsAtTheNextStart)
+{
+    // a player with objects nested as deep as a save nests them, a name as long as the game keeps
+    const std::string longest(nHomeFile::MaxString, 'n');
+    this->Write("players.n2", this->Read("players.n2") + "new nroot deep\nsel deep\n" +
+                                  Chain(nPersistServer::MaxNesting - 2));
+    this->Write("prefs.n2", Header + ("new nenv " + longest + "\n\tsel " + longest + "\n\t.sets \"" + longest +
+                                      "\"\nsel ..\n"));
+    // how far the chain below "deep" goes (a path that long names nothing)
+    const auto chain = [](nKernelServer* ks) {
+        int depth = 0;
+        nRoot* o = ks->Lookup("/usr/players/deep");
+        for (o = o ? o->Find("n") : nullptr; o; o = o->Find("n")) depth++;
+        return depth;
+    };
+    for (int start = 0; start < 2; start++)
+    {
+        SCOPED_TRACE(start == 0 ? "the files as handed over" : "the files the game saved");
+        auto opened = this->OpenGame();
+        HeadlessGame& game = *opened;
+        game.Run(2);
+        EXPECT_EQ(game.Script("/theApp/appstates/game.getsavenotice"), "");
+        EXPECT_EQ(chain(game.Kernel()), nPersistServer::MaxNesting - 2);
+        EXPECT_EQ(game.Script("/sys/servers/pref.readstring " + longest), longest);
+        // a match, then the game ends and saves
+        game.Script("StartMatch");
+        game.Run(30);
+        EXPECT_TRUE(InMatch());
+        game.Close();
+        EXPECT_FALSE(Exists("players.n2.broken"));
+        EXPECT_FALSE(Exists("prefs.n2.broken"));
     }
 }
 

@@ -275,7 +275,7 @@ TEST_F(LauncherTest, GameThatCannotStartShowsTheLauncherWithAMessage)
     EXPECT_EQ(this->games.size(), 2u);
 }
 
-TEST_F(LauncherTest, APreferenceFileThatIsAProgramIsSetAsideTheLauncherSaysSoAndPlays)
+TEST_F(LauncherTest, APreferenceFileThatIsAProgramOrNestsTooDeeplyIsSetAsideTheLauncherSaysSoAndPlays)
 {
     const std::string ran = this->home + "ran-here";
     const std::string bodies[] = {
@@ -283,10 +283,17 @@ TEST_F(LauncherTest, APreferenceFileThatIsAProgramIsSetAsideTheLauncherSaysSoAnd
         "vwait ::x\n",
         "after 0 {exec touch " + ran + "}\nafter 0 {while 1 {}}\n",
         "interp recursionlimit {} 100000\nproc r {} {r}\nr\n",
+        // past the reader's counts: brackets that would nest Tcl's parser, objects nested too deep
+        ".sets " + std::string(25000, '[') + "\n",
+        [] {
+            std::string s;
+            for (int i = 0; i < 5000; i++) s += "new nroot n\nsel n\n";
+            return s;
+        }(),
     };
     for (const std::string& body : bodies)
     {
-        SCOPED_TRACE(body);
+        SCOPED_TRACE(body.substr(0, 60));
         std::filesystem::remove(this->home + "prefs.n2.broken");
         WriteWholeFile(this->home + "prefs.n2", "# ---\n# $parser:ntclserver$ $class:nroot$\n# ---\n" + body);
         this->NewLauncher();

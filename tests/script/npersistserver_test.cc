@@ -484,12 +484,14 @@ TEST_F(BinaryLoadTest, NestingBeyondTheLimitIsRefusedAndLeavesNothing)
     EXPECT_THAT(TakeLog(), HasSubstr("objects nested too deeply"));
     EXPECT_EQ(TreeShape(ks->GetRoot()), before);
 
-    // the limit itself still loads
+    // the limit itself (the loaded object counted, as a save counts it)
+    // still loads, and one more does not
     std::string deepest = Header("nroot");
-    for (int i = 0; i < nPersistServer::MaxNesting; i++) deepest += New("nroot", "n");
+    for (int i = 1; i < nPersistServer::MaxNesting; i++) deepest += New("nroot", "n");
     nObject* o = LoadBytes(deepest);
     ASSERT_NE(o, nullptr);
     static_cast<nRoot*>(o)->Release();
+    EXPECT_EQ(LoadBytes(deepest + New("nroot", "n")), nullptr);
 }
 
 TEST_F(PersistTest, ATreeDeeperThanTheStackIsWalkedSavedAndKilledWithoutRecursion)
