@@ -134,7 +134,7 @@ TEST_F(GLFontTest, CentredTextIsCentred)
     EXPECT_NEAR((m.top + m.bottom) / 2.0, Height / 2.0, 4.0);
 }
 
-TEST_F(GLFontTest, QueuedTextDrawsItsShadowAfterTheScene)
+TEST_F(GLFontTest, QueuedTextDrawsItsShadowOnePixelRightAndDown)
 {
     this->BeginCleared(0.5f);
     this->gfx->AddText(nString("Hi"), vector4(1, 1, 1, 1), -1.0f, -1.0f);

@@ -413,7 +413,7 @@ TEST_F(FontTest, TwoByteUtf8IsOneCharacterAndBrokenSequencesVanish)
 
 //--- queued text ------------------------------------------------------------------
 
-TEST_F(FontTest, QueuedTextDrawsWithItsShadowAndEmptiesTheQueue)
+TEST_F(FontTest, QueuedTextDrawsInOneBatchAndEmptiesTheQueue)
 {
     this->gfx->AddText(nString("one"), vector4(1, 0, 0, 0.5f), -1.0f, -1.0f);
     this->gfx->AddText(nString("two"), vector4(0, 1, 0, 1), 0.0f, 0.0f);
@@ -428,7 +428,7 @@ TEST_F(FontTest, QueuedTextDrawsWithItsShadowAndEmptiesTheQueue)
     EXPECT_EQ(this->CountCalls("DrawIndexed "), 0);
 }
 
-TEST_F(FontTest, TheShadowIsOnePixelRightAndDownOfTheText)
+TEST_F(FontTest, ARectangleOnePixelFurtherMovesTheGlyphsByOnePixel)
 {
     // the queue draws through the default font; the same glyphs from the
     // same font at the text's place show the offsets

@@ -157,7 +157,7 @@ TEST_F(D3D9ServerTest, CreatingTheServerOpensNoWindow)
     EXPECT_EQ(this->Tcl("/sys/servers/gfx.getfeatureset"), "dx9flt");
 }
 
-TEST_F(D3D9ServerTest, FeatureSetFollowsTheDeviceAndItsOverride)
+TEST_F(D3D9ServerTest, FeatureSetFollowsTheDevicesShaderVersionAndFormats)
 {
     struct Case
     {

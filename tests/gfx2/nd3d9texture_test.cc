@@ -524,7 +524,7 @@ TEST_F(NullTextureTest, LockHandsOutTheLevelAndUnlockWritesItBack)
     t->Release();
 }
 
-TEST_F(NullTextureTest, CubeFacesLockOneAtATime)
+TEST_F(NullTextureTest, ALockedCubeFaceIsWrittenBackAndASeventhFaceIsRefused)
 {
     const std::string path = this->Write("cube.dds", MakeDDS(TF::X8R8G8B8, 4, 4, 0, true));
     nD3D9Texture* t = this->LoadTexture(path);

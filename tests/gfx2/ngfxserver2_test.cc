@@ -217,7 +217,7 @@ TEST_F(GfxServerTest, PushAndPopRestoreTheMatrixAndItsProducts)
     EXPECT_EQ(this->gfx->GetTransform(G::ModelView), outerMV);
 }
 
-TEST_F(GfxServerTest, SceneLinesShapesAndLights)
+TEST_F(GfxServerTest, BeginSceneNeedsTheDisplayAndStartsTheLightsAfresh)
 {
     EXPECT_FALSE(this->gfx->BeginScene());
     EXPECT_TRUE(this->gfx->OpenDisplay());

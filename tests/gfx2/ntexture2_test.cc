@@ -120,7 +120,7 @@ TEST_F(Texture2Test, MembersStartEmptyAndTheBaseCannotLock)
     t->Release();
 }
 
-TEST_F(Texture2Test, TheCompoundFileIsHeldUntilReplacedOrTheTextureDies)
+TEST_F(Texture2Test, TheCompoundFileIsHeldUntilTheTextureDies)
 {
     nFile* file = nFileServer2::Instance()->NewFileObject();
     nTexture2* t = this->NewTexture();

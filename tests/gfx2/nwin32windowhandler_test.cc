@@ -343,7 +343,7 @@ TEST_F(Win32WindowHandlerTest, FocusChangesReachTheInputServer)
     EXPECT_FALSE(this->input->GetButton("fire"));
 }
 
-TEST_F(Win32WindowHandlerTest, MinimisingLosesTheFocusAndRestoringRegainsIt)
+TEST_F(Win32WindowHandlerTest, MinimisingLosesTheFocusAndRestoringEndsTheMinimisedState)
 {
     this->handler->RestoreWindow();
     this->Tcl("/sys/servers/input.beginmap; /sys/servers/input.map keyb0:a.pressed fire; "

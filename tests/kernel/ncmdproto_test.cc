@@ -233,7 +233,7 @@ TEST_F(CmdTest, IdLookupCoversInheritedCommands)
     EXPECT_EQ(plain->FindCmdByName("nosuchcommand"), nullptr);
 }
 
-TEST_F(CmdTest, ScriptCommandsAreFoundAfterNativeOnesOfTheSameClass)
+TEST_F(CmdTest, ScriptCommandsAreFoundThroughSubclassesButNotAsNativeOnes)
 {
     nClass* own = this->ks->FindClass("ncmdtestnode");
     own->BeginScriptCmds(4);

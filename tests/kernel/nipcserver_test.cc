@@ -354,7 +354,7 @@ TEST_F(IpcServerTest, ShutdownWithConnectedClientsClosesThem)
     EXPECT_TRUE(idle.WaitClosed());
 }
 
-TEST_F(IpcServerTest, APortInUseIsReportedNotFatal)
+TEST_F(IpcServerTest, ASecondServerOnAPortInUseIsNotListening)
 {
     nIpcServer second(nIpcAddress("127.0.0.1", portName.c_str()));
     EXPECT_FALSE(second.IsListening());

@@ -88,7 +88,7 @@ protected:
 
 }  // namespace
 
-TEST_F(RemoteServerTest, TheKernelMakesAClosedRemoteServer)
+TEST_F(RemoteServerTest, TheKernelMakesTheRemoteServerWhichRunsNothingWhileClosed)
 {
     remote->Close();
     EXPECT_FALSE(remote->IsOpen());
@@ -228,7 +228,7 @@ TEST_F(RemoteServerTest, ItListensOnTheLoopbackAddressOnly)
     EXPECT_EQ(local, std::string("0100007F") + port);
 }
 
-TEST_F(RemoteServerTest, ClosingAndDyingWithConnectedClientsIsPrompt)
+TEST_F(RemoteServerTest, DyingWithConnectedClientsClosesTheirConnections)
 {
     IpcTestClient a, b;
     ASSERT_TRUE(Admit(a));

@@ -32,7 +32,7 @@ protected:
 
 }  // namespace
 
-TEST_F(JointTest, EveryTypeConnectsTwoBodiesOrABodyAndTheWorld)
+TEST_F(JointTest, EveryTypeConnectsTwoBodiesAndAllButHinge2ABodyAndTheWorld)
 {
     const char* types[][2] = {{"nopendeballjoint", "ball"},         {"nopendehingejoint", "hinge"},
                               {"nopendesliderjoint", "slider"},     {"nopendehinge2joint", "hinge2"},
@@ -90,7 +90,7 @@ TEST_F(JointTest, ParametersByNameOnEachAxis)
     Fails("/w/j.GetParam fmax -1");
 }
 
-TEST_F(JointTest, BallAndFixedHaveNoParameters)
+TEST_F(JointTest, ABallJointHasNoParametersButAnAnchorAndAFixedJointFixes)
 {
     MakeJoint("nopendeballjoint");
     Ok("/w/j.SetParam fmax 0 5");

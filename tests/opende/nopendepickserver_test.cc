@@ -137,7 +137,7 @@ TEST_F(PickTest, RayCollideHandsEveryPairToTheCaller)
     EXPECT_EQ(pairs, 2);
 }
 
-TEST_F(PickTest, UnusableLinesAndArgumentsPickNothing)
+TEST_F(PickTest, UnusableLinesPickNothingAndNoRoomForContactsIsFatal)
 {
     Ok("new nopendesimplespace /space; /space.Create none");
     Ok("new nopendespheregeom /space/a; /space/a.Create /space");

@@ -31,7 +31,7 @@ TestMesh WithNormals()
 
 }  // namespace
 
-TEST_F(PhysTest, PackageRegistersTheClassesBaseFirst)
+TEST_F(PhysTest, PackageRegistersEveryPhysicsClassAndTheServer)
 {
     const char* modules[] = {"nopendegeom",        "nopendeserver",     "nopendeworld",        "nopendeboxgeom",
                              "nopendecapsulegeom", "nopendeplanegeom",  "nopenderaygeom",      "nopendespace",

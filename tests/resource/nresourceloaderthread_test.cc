@@ -154,7 +154,7 @@ TEST_F(LoaderThreadTest, LastReleaseWaitsForALoadInFlight)
     EXPECT_EQ(Counts().unloads.load(), 1);
 }
 
-TEST_F(LoaderThreadTest, DestroyingTheServerStopsTheThreadFirst)
+TEST_F(LoaderThreadTest, DestroyingTheServerLeavesNoResourceLoadedOrPending)
 {
     Counts().gate.Shut();
     nTestResource* a = this->NewAsync("a.dds");

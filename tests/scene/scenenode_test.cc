@@ -99,7 +99,7 @@ TEST_F(SceneTest, SavedModelLoadsBackToTheSameTreeAndTheSameFile)
     EXPECT_THAT(gfx->calls, ::testing::Contains(HasSubstr("Intensity0=0.999")));
 }
 
-TEST_F(SceneTest, ReleasingTheLastReferenceUnloadsTheResourcesFirst)
+TEST_F(SceneTest, ReleasingTheNodeLetsGoOfItsShader)
 {
     nMaterialNode* node = New<nMaterialNode>("nmaterialnode", "/m");
     Ok("/m.setshader colr shaders:default.fx");
