@@ -50,6 +50,27 @@ nPlatformVideo::Status DecodeAll(nPlatformVideo& v, int& pictures, std::string& 
     return s;
 }
 
+/// each cut of the file opens not, with a reason, or ends (cleanly or with a reason) after at most so many pictures
+void ExpectCutsEndCleanly(const std::vector<unsigned char>& whole, const std::vector<size_t>& cuts, int maxPictures)
+{
+    for (size_t cut : cuts)
+    {
+        const std::vector<unsigned char> part(whole.begin(), whole.begin() + (ptrdiff_t)cut);
+        nPlatformVideo v;
+        std::string error;
+        if (!v.Open(Source(part), error))
+        {
+            EXPECT_FALSE(error.empty()) << cut;
+            continue;
+        }
+        int pictures = 0;
+        const nPlatformVideo::Status s = DecodeAll(v, pictures, error);
+        EXPECT_NE(s, nPlatformVideo::Status::Frame) << cut;
+        EXPECT_LE(pictures, maxPictures) << cut;
+        if (s == nPlatformVideo::Status::Error) EXPECT_FALSE(error.empty()) << cut;
+    }
+}
+
 }  // namespace
 
 TEST(PlatformVideo, TheFixtureDecodesToASecondOfColourBarsWithItsTone)
@@ -139,23 +160,10 @@ TEST(PlatformVideo, WhatIsNoPlayableVideoIsRefusedWithItsReason)
 TEST(PlatformVideo, TruncatedFilesOpenNotOrEndCleanly)
 {
     const std::vector<unsigned char> whole = ReadFixture("bars320.mpg");
-    for (size_t cut : {(size_t)1, (size_t)16, (size_t)200, (size_t)2048, whole.size() / 3, whole.size() / 2,
-                       whole.size() - 100, whole.size() - 1})
-    {
-        const std::vector<unsigned char> part(whole.begin(), whole.begin() + (ptrdiff_t)cut);
-        nPlatformVideo v;
-        std::string error;
-        if (!v.Open(Source(part), error))
-        {
-            EXPECT_FALSE(error.empty()) << cut;
-            continue;
-        }
-        int pictures = 0;
-        const nPlatformVideo::Status s = DecodeAll(v, pictures, error);
-        EXPECT_NE(s, nPlatformVideo::Status::Frame) << cut;
-        EXPECT_LE(pictures, 25) << cut;
-        if (s == nPlatformVideo::Status::Error) EXPECT_FALSE(error.empty()) << cut;
-    }
+    ExpectCutsEndCleanly(whole,
+                         {(size_t)1, (size_t)16, (size_t)200, (size_t)2048, whole.size() / 3, whole.size() / 2,
+                          whole.size() - 100, whole.size() - 1},
+                         25);
 }
 
 TEST(PlatformVideo, CorruptFilesOpenNotOrEndCleanly)
@@ -296,18 +304,7 @@ TEST(PlatformVideo, ATinyVideoCutShortInItsFirstPictureEndsCleanly)
 {
     const std::vector<unsigned char> bytes = ReadFixture("odd-cut-2x2.mpg");
     ASSERT_FALSE(bytes.empty());
-    for (size_t cut = 1; cut <= bytes.size(); cut++)
-    {
-        const std::vector<unsigned char> part(bytes.begin(), bytes.begin() + (ptrdiff_t)cut);
-        nPlatformVideo v;
-        std::string error;
-        if (!v.Open(Source(part), error))
-        {
-            EXPECT_FALSE(error.empty()) << cut;
-            continue;
-        }
-        int pictures = 0;
-        EXPECT_NE(DecodeAll(v, pictures, error), nPlatformVideo::Status::Frame) << cut;
-        EXPECT_LE(pictures, 2) << cut;
-    }
+    std::vector<size_t> everyCut;
+    for (size_t cut = 1; cut <= bytes.size(); cut++) everyCut.push_back(cut);
+    ExpectCutsEndCleanly(bytes, everyCut, 2);
 }
