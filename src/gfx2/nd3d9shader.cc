@@ -75,12 +75,13 @@ nGfxDevice* nD3D9Shader::Device() const
 
 /*
  * LoadFailed --
- *     Ends the program with the load's fatal message naming the file and
- *     the reason.
+ *     Ends the program with the load's fatal message naming the file at
+ *     fault (the effect file itself when none is given) and the reason.
  */
-void nD3D9Shader::LoadFailed(const std::string& why) const
+void nD3D9Shader::LoadFailed(const std::string& why, const std::string& file) const
 {
-    n_fatal("nD3D9Shader: failed to load fx file '%s' with:\n\n%s\n", this->mangledPath.c_str(), why.c_str());
+    n_fatal("nD3D9Shader: failed to load fx file '%s' with:\n\n%s\n",
+            file.empty() ? this->mangledPath.c_str() : file.c_str(), why.c_str());
 }
 
 /*
@@ -111,7 +112,8 @@ bool nD3D9Shader::LoadResource()
     std::string error;
     if (!parser.Parse(this->mangledPath, text, this->effect, error))
     {
-        this->LoadFailed(error);
+        // an effect file damaged in one of its includes names the include
+        this->LoadFailed(error, parser.GetErrorFile());
     }
     this->BindValues();
     this->hasBeenValidated = false;
@@ -139,7 +141,8 @@ void nD3D9Shader::BindValues()
             this->values.clear();
             pool.Prune();
             this->LoadFailed(this->effect.files[p.file] + "(" + std::to_string(p.line) + "): shared parameter '" +
-                             p.name + "' has another type in an effect loaded before");
+                                 p.name + "' has another type in an effect loaded before",
+                             this->effect.files[p.file]);
         }
         this->values.push_back(v);
     }

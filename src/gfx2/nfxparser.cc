@@ -153,14 +153,21 @@ bool ToNumber(const std::string& s, double& out)
 /*
  * Fail --
  *     Results: false.
- *     Side effects: records "file(line): msg" as the error, unless an
- *     error was recorded already (the first one is the cause).
+ *     Side effects: records "file(line): msg", followed by a line
+ *     "included from file(line)" for each #include that led to the file,
+ *     innermost first, as the error, and the file as the one at fault,
+ *     unless an error was recorded already (the first one is the cause).
  */
 bool nFxParser::Fail(const Lexer& lex, const std::string& msg)
 {
     if (this->error.empty())
     {
-        this->error = this->effect->files[lex.File()] + "(" + std::to_string(lex.Line()) + "): " + msg;
+        this->errorFile = this->effect->files[lex.File()];
+        this->error = this->errorFile + "(" + std::to_string(lex.Line()) + "): " + msg;
+        for (auto at = this->includedFrom.rbegin(); at != this->includedFrom.rend(); ++at)
+        {
+            this->error += "\n    included from " + *at;
+        }
     }
     return false;
 }
@@ -176,7 +183,9 @@ bool nFxParser::Parse(const std::string& fileName, const std::string& text, nFxE
     out = nFxEffect();
     this->effect = &out;
     this->error.clear();
+    this->errorFile.clear();
     this->stack.clear();
+    this->includedFrom.clear();
     this->numIncludes = 0;
     this->includedBytes = 0;
     out.files.push_back(fileName);
@@ -185,6 +194,7 @@ bool nFxParser::Parse(const std::string& fileName, const std::string& text, nFxE
     if (ok && out.techniques.empty())
     {
         this->error = fileName + ": the effect has no technique";
+        this->errorFile = fileName;
         ok = false;
     }
     err = this->error;
@@ -291,7 +301,11 @@ bool nFxParser::ParseInclude(Lexer& lex, int depth)
     std::string text;
     if (!this->include || !this->include(name, resolved, text))
     {
-        return this->Fail(lex, "could not open include file '" + name + "'");
+        const bool first = this->error.empty();
+        this->Fail(lex, "could not open include file '" + name + "'");
+        // the file at fault is the one that could not be read, where it was looked for last
+        if (first) this->errorFile = resolved.empty() ? name : resolved;
+        return false;
     }
     this->includedBytes += text.size();
     if (this->includedBytes > MaxIncludedBytes)
@@ -305,10 +319,13 @@ bool nFxParser::ParseInclude(Lexer& lex, int depth)
             return this->Fail(lex, "include cycle through '" + resolved + "'");
         }
     }
+    const std::string at = this->effect->files[lex.File()] + "(" + std::to_string(lex.Peek().line) + ")";
     lex.Next();
     this->effect->files.push_back(resolved);
     this->stack.push_back(resolved);
+    this->includedFrom.push_back(at);
     const bool ok = this->ParseFile(resolved, text, depth + 1);
+    this->includedFrom.pop_back();
     this->stack.pop_back();
     return ok;
 }

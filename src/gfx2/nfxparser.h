@@ -36,6 +36,8 @@ public:
 
     /// parse the text of the file into the effect; false with "file(line): message" in error
     bool Parse(const std::string& fileName, const std::string& text, nFxEffect& effect, std::string& error);
+    /// after a failed Parse: the file at fault, the one with the error or an include that could not be read
+    const std::string& GetErrorFile() const { return this->errorFile; }
 
 private:
     using Token = nFxToken;
@@ -56,8 +58,11 @@ private:
     IncludeFunc include;
     nFxEffect* effect = nullptr;
     std::string error;
+    std::string errorFile;
     /// the files being read, outermost first, to stop include cycles
     std::vector<std::string> stack;
+    /// for each include being read, outermost first: "file(line)" of its #include
+    std::vector<std::string> includedFrom;
     /// includes read and their bytes so far: a tree of includes that fans
     /// out grows exponentially without repeating a file on the stack
     int numIncludes = 0;

@@ -8,6 +8,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
+#include <libavutil/frame.h>
 #include <libavutil/mem.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
@@ -163,6 +164,8 @@ struct nPlatformVideo::Impl
     std::unique_ptr<SwrContext, SwrCloser> resampler;
     std::unique_ptr<SwsContext, SwsCloser> scaler;
     std::unique_ptr<AVFrame, FrameCloser> picture{av_frame_alloc()};
+    /// the converter's destination, with the aligned and padded lines its vector code writes whole
+    std::unique_ptr<AVFrame, FrameCloser> converted;
     std::unique_ptr<AVFrame, FrameCloser> sound{av_frame_alloc()};
     std::unique_ptr<AVPacket, PacketCloser> packet{av_packet_alloc()};
     int videoStream = -1;
@@ -192,6 +195,7 @@ struct nPlatformVideo::Impl
     double PictureTime(const AVFrame* f);
     void DecodeAudio(const AVPacket* p);
     void StartDraining();
+    AVFrame* ConversionTarget();
     /// counts a failure; true when there were too many in a row
     bool TooManyErrors() { return ++this->errorsInRow > MaxErrorsInRow; }
 };
@@ -592,6 +596,39 @@ nPlatformVideo::Status nPlatformVideo::Decode(double& time, std::string& error)
 }
 
 /*
+ * ConversionTarget --
+ *     Results: a BGRA picture at the stream's size whose lines are laid
+ *     out as the library lays out its own (aligned, and padded past the
+ *     last pixel), or null when there is no memory for it. A buffer of
+ *     exactly width x height x 4 bytes is not enough: the converter's
+ *     vector code writes whole blocks of pixels, past the end of a short
+ *     last line.
+ *     Side effects: made once and kept for the next pictures.
+ */
+AVFrame* nPlatformVideo::Impl::ConversionTarget()
+{
+    if (this->converted)
+    {
+        return this->converted.get();
+    }
+    std::unique_ptr<AVFrame, FrameCloser> target(av_frame_alloc());
+    if (!target)
+    {
+        return nullptr;
+    }
+    target->format = AV_PIX_FMT_BGRA;
+    target->width = this->width;
+    target->height = this->height;
+    // 0: the alignment the library's vector code on this processor asks for
+    if (av_frame_get_buffer(target.get(), 0) < 0)
+    {
+        return nullptr;
+    }
+    this->converted = std::move(target);
+    return this->converted.get();
+}
+
+/*
  * Convert --
  *     Side effects: 'frame' holds the last decoded picture as BGRA at the
  *     stream's size (a picture of another size is scaled to it), or black
@@ -617,13 +654,20 @@ void nPlatformVideo::Convert(nPlatformVideoFrame& frame)
     }
     d.scaler.reset(sws_getCachedContext(d.scaler.release(), f->width, f->height, (AVPixelFormat)f->format, w, h,
                                         AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!d.scaler)
+    AVFrame* target = d.ConversionTarget();
+    if (!d.scaler || !target)
     {
         return;
     }
-    uint8_t* dst[4] = {frame.bgra.data(), nullptr, nullptr, nullptr};
-    const int dstStride[4] = {w * 4, 0, 0, 0};
-    sws_scale(d.scaler.get(), f->data, f->linesize, 0, f->height, dst, dstStride);
+    if (sws_scale(d.scaler.get(), f->data, f->linesize, 0, f->height, target->data, target->linesize) != h)
+    {
+        return;
+    }
+    const size_t row = (size_t)w * 4;
+    for (int y = 0; y < h; y++)
+    {
+        memcpy(frame.bgra.data() + (size_t)y * row, target->data[0] + (ptrdiff_t)y * target->linesize[0], row);
+    }
 }
 
 nPlatformVideo::Status nPlatformVideo::NextFrame(nPlatformVideoFrame& frame, std::string& error)

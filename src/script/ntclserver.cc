@@ -89,6 +89,64 @@ void ExceedLimitNow(Tcl_Interp* interp)
     Tcl_LimitCheck(interp);
 }
 
+/// the innermost script file an error came from, kept while that error unwinds through the
+/// files that sourced it
+struct ErrorOrigin
+{
+    std::string file;
+    int line = 0;
+    /// the error information as it left that file's evaluation (outer levels only add to it)
+    std::string info;
+};
+
+/*
+ * OriginOf --
+ *     Results: the interpreter's error origin, made on first use and
+ *     deleted with the interpreter.
+ */
+ErrorOrigin& OriginOf(Tcl_Interp* interp)
+{
+    const char* const key = "nTclServer::ErrorOrigin";
+    void* data = Tcl_GetAssocData(interp, key, nullptr);
+    if (!data)
+    {
+        data = new ErrorOrigin;
+        Tcl_SetAssocData(
+            interp, key, [](ClientData d, Tcl_Interp*) { delete static_cast<ErrorOrigin*>(d); }, data);
+    }
+    return *static_cast<ErrorOrigin*>(data);
+}
+
+/*
+ * ErrorInfoText --
+ *     Results: the error information of the interpreter's current error.
+ */
+std::string ErrorInfoText(Tcl_Interp* interp)
+{
+    Tcl_Obj* options = Tcl_GetReturnOptions(interp, TCL_ERROR);
+    Tcl_IncrRefCount(options);
+    Tcl_Obj* key = Tcl_NewStringObj("-errorinfo", -1);
+    Tcl_IncrRefCount(key);
+    Tcl_Obj* info = nullptr;
+    std::string text;
+    if (Tcl_DictObjGet(nullptr, options, key, &info) == TCL_OK && info) text = Tcl_GetString(info);
+    Tcl_DecrRefCount(key);
+    Tcl_DecrRefCount(options);
+    return text;
+}
+
+/*
+ * IsOriginOfCurrentError --
+ *     Results: whether the recorded origin belongs to the error the
+ *     interpreter holds now: that error's information begins with what
+ *     it was when it left the origin's file (a new error, or one a catch
+ *     ended, has information of its own).
+ */
+bool IsOriginOfCurrentError(Tcl_Interp* interp, const ErrorOrigin& origin)
+{
+    return !origin.info.empty() && ErrorInfoText(interp).compare(0, origin.info.size(), origin.info) == 0;
+}
+
 }  // namespace
 
 /*
@@ -147,15 +205,19 @@ bool nTclServer::Finish(int code, nString& result, const char* fileName, bool ti
     if (code != TCL_ERROR) return true;
 
     char msg[2048];
+    // the file the error came from, which may be one the script file sourced, not the file itself
+    ErrorOrigin& origin = OriginOf(this->interp);
+    const bool nested = IsOriginOfCurrentError(this->interp, origin);
     if (fileName)
     {
-        snprintf(msg, sizeof(msg), "*** Tcl error '%s' in file %s line %d.\n", result.Get(), fileName,
-                 Tcl_GetErrorLine(this->interp));
+        snprintf(msg, sizeof(msg), "*** Tcl error '%s' in file %s line %d.\n", result.Get(),
+                 nested ? origin.file.c_str() : fileName, nested ? origin.line : Tcl_GetErrorLine(this->interp));
     }
     else
     {
         snprintf(msg, sizeof(msg), "*** Tcl error '%s'\n", result.Get());
     }
+    origin = ErrorOrigin();
     if (this->failOnError && !timedOut)
     {
         // once the program runs, it has a way out that keeps what must not
@@ -700,18 +762,29 @@ int nTclEvalFile(Tcl_Interp* interp, const char* fileName)
     n_assert(fileName);
     int size = 0;
     char* script = ReadScriptFile(interp, fileName, size);
-    if (!script) return TCL_ERROR;
-    int code = Tcl_EvalEx(interp, script, size, 0);
-    n_free(script);
+    int code = TCL_ERROR;
+    if (script)
+    {
+        code = Tcl_EvalEx(interp, script, size, 0);
+        n_free(script);
+    }
     if (code == TCL_RETURN)
     {
         code = UpdateReturnInfo(interp);
     }
     if (code == TCL_ERROR)
     {
+        // an error that comes from a file this one sourced keeps that file as its origin
+        ErrorOrigin& origin = OriginOf(interp);
+        if (!IsOriginOfCurrentError(interp, origin))
+        {
+            origin.file = fileName;
+            origin.line = Tcl_GetErrorLine(interp);
+        }
         char info[256];
         snprintf(info, sizeof(info), "\n    (file \"%.150s\" line %d)", fileName, Tcl_GetErrorLine(interp));
         Tcl_AddErrorInfo(interp, info);
+        origin.info = ErrorInfoText(interp);
     }
     return code;
 }

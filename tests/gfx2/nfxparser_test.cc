@@ -114,11 +114,38 @@ TEST(FxParserTest, IncludesAreReadAndCyclesAndDeepChainsFailWithFileAndLine)
     EXPECT_EQ(fx.params[0].line, 2);
 
     EXPECT_FALSE(parser.Parse("main.fx", "#include \"loop.fx\"\n" + tail, fx, error));
-    EXPECT_EQ(error, "loop2.fx(2): include cycle through 'loop.fx'");
+    EXPECT_EQ(error, "loop2.fx(2): include cycle through 'loop.fx'\n"
+                     "    included from loop.fx(1)\n"
+                     "    included from main.fx(1)");
+    EXPECT_EQ(parser.GetErrorFile(), "loop2.fx");
     EXPECT_FALSE(parser.Parse("main.fx", "#include \"deep0.fx\"\n" + tail, fx, error));
     EXPECT_NE(error.find("includes nested deeper than 16"), std::string::npos) << error;
     EXPECT_FALSE(parser.Parse("main.fx", "\n#include \"missing.fx\"\n" + tail, fx, error));
     EXPECT_EQ(error, "main.fx(2): could not open include file 'missing.fx'");
+    // the file at fault is the one that could not be read
+    EXPECT_EQ(parser.GetErrorFile(), "missing.fx");
+}
+
+TEST(FxParserTest, AnErrorInAnIncludeNamesTheIncludeAndTheWayToIt)
+{
+    Files f;
+    f.files["lib.fx"] = "shared float Time;\nfloat4 Broken = {1.0, 2.0\n";
+    f.files["mid.fx"] = "\n\n#include \"lib.fx\"\n";
+    f.files["fine.fx"] = "float Fine;\n";
+    const std::string tail = "vertex v { void main() {} } fragment p { void main() {} } "
+                             "technique t { pass p0 { VertexShader = v; PixelShader = p; } }";
+    nFxParser parser(f.Func());
+    nFxEffect fx;
+    std::string error;
+    EXPECT_FALSE(parser.Parse("main.fx", "#include \"fine.fx\"\n#include \"mid.fx\"\n" + tail, fx, error));
+    EXPECT_EQ(error.substr(0, error.find(':')), "lib.fx(2)") << error;
+    EXPECT_NE(error.find("\n    included from mid.fx(3)\n    included from main.fx(2)"), std::string::npos) << error;
+    EXPECT_EQ(parser.GetErrorFile(), "lib.fx");
+    // an error of the effect file itself, after the includes it read, names the effect file
+    EXPECT_FALSE(parser.Parse("main.fx", "#include \"fine.fx\"\nfloat = ;\n" + tail, fx, error));
+    EXPECT_EQ(error.substr(0, error.find(':')), "main.fx(2)") << error;
+    EXPECT_EQ(error.find("included from"), std::string::npos) << error;
+    EXPECT_EQ(parser.GetErrorFile(), "main.fx");
 }
 
 TEST(FxParserTest, IncludesThatFanOutAreBoundedInCountAndBytes)

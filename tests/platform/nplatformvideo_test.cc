@@ -50,6 +50,27 @@ nPlatformVideo::Status DecodeAll(nPlatformVideo& v, int& pictures, std::string& 
     return s;
 }
 
+/// each cut of the file opens not, with a reason, or ends (cleanly or with a reason) after at most so many pictures
+void ExpectCutsEndCleanly(const std::vector<unsigned char>& whole, const std::vector<size_t>& cuts, int maxPictures)
+{
+    for (size_t cut : cuts)
+    {
+        const std::vector<unsigned char> part(whole.begin(), whole.begin() + (ptrdiff_t)cut);
+        nPlatformVideo v;
+        std::string error;
+        if (!v.Open(Source(part), error))
+        {
+            EXPECT_FALSE(error.empty()) << cut;
+            continue;
+        }
+        int pictures = 0;
+        const nPlatformVideo::Status s = DecodeAll(v, pictures, error);
+        EXPECT_NE(s, nPlatformVideo::Status::Frame) << cut;
+        EXPECT_LE(pictures, maxPictures) << cut;
+        if (s == nPlatformVideo::Status::Error) EXPECT_FALSE(error.empty()) << cut;
+    }
+}
+
 }  // namespace
 
 TEST(PlatformVideo, TheFixtureDecodesToASecondOfColourBarsWithItsTone)
@@ -139,23 +160,10 @@ TEST(PlatformVideo, WhatIsNoPlayableVideoIsRefusedWithItsReason)
 TEST(PlatformVideo, TruncatedFilesOpenNotOrEndCleanly)
 {
     const std::vector<unsigned char> whole = ReadFixture("bars320.mpg");
-    for (size_t cut : {(size_t)1, (size_t)16, (size_t)200, (size_t)2048, whole.size() / 3, whole.size() / 2,
-                       whole.size() - 100, whole.size() - 1})
-    {
-        const std::vector<unsigned char> part(whole.begin(), whole.begin() + (ptrdiff_t)cut);
-        nPlatformVideo v;
-        std::string error;
-        if (!v.Open(Source(part), error))
-        {
-            EXPECT_FALSE(error.empty()) << cut;
-            continue;
-        }
-        int pictures = 0;
-        const nPlatformVideo::Status s = DecodeAll(v, pictures, error);
-        EXPECT_NE(s, nPlatformVideo::Status::Frame) << cut;
-        EXPECT_LE(pictures, 25) << cut;
-        if (s == nPlatformVideo::Status::Error) EXPECT_FALSE(error.empty()) << cut;
-    }
+    ExpectCutsEndCleanly(whole,
+                         {(size_t)1, (size_t)16, (size_t)200, (size_t)2048, whole.size() / 3, whole.size() / 2,
+                          whole.size() - 100, whole.size() - 1},
+                         25);
 }
 
 TEST(PlatformVideo, CorruptFilesOpenNotOrEndCleanly)
@@ -240,4 +248,63 @@ TEST(PlatformVideo, ReopeningReleasesTheFormerFile)
     v.Close();
     EXPECT_FALSE(v.IsOpen());
     EXPECT_EQ(v.GetWidth(), 0);
+}
+
+TEST(PlatformVideo, PicturesOfOddAndTinySizesConvertWholeInTheirColour)
+{
+    // the converter's vector code writes whole blocks of pixels: at these sizes a last line of
+    // exactly width x 4 bytes is shorter than one block
+    const struct
+    {
+        const char* file;
+        int width;
+        int height;
+    } cases[] = {
+        {"odd-mpeg1-1x1.mpg", 1, 1},   {"odd-mpeg1-2x2.mpg", 2, 2},     {"odd-mpeg1-3x3.mpg", 3, 3},
+        {"odd-mpeg1-7x5.mpg", 7, 5},   {"odd-mpeg1-8x6.mpg", 8, 6},     {"odd-mpeg1-17x9.mpg", 17, 9},
+        {"odd-mpeg1-33x17.mpg", 33, 17}, {"odd-mpeg2-2x2.mpg", 2, 2},   {"odd-mpeg2-7x5.mpg", 7, 5},
+        {"odd-mpeg2-33x17.mpg", 33, 17}, {"odd-mpeg4-1x1.m4v", 1, 1},   {"odd-mpeg4-2x2.m4v", 2, 2},
+        {"odd-mpeg4-3x3.m4v", 3, 3},   {"odd-mpeg4-7x5.m4v", 7, 5},     {"odd-mpeg4-8x6.m4v", 8, 6},
+        {"odd-mpeg4-17x9.m4v", 17, 9}, {"odd-mpeg4-33x17.m4v", 33, 17},
+    };
+    for (const auto& c : cases)
+    {
+        const std::vector<unsigned char> bytes = ReadFixture(c.file);
+        ASSERT_FALSE(bytes.empty()) << c.file;
+        nPlatformVideo v;
+        std::string error;
+        ASSERT_TRUE(v.Open(Source(bytes), error)) << c.file << ": " << error;
+        EXPECT_EQ(v.GetWidth(), c.width) << c.file;
+        EXPECT_EQ(v.GetHeight(), c.height) << c.file;
+        nPlatformVideoFrame f;
+        int pictures = 0;
+        nPlatformVideo::Status s;
+        while ((s = v.NextFrame(f, error)) == nPlatformVideo::Status::Frame)
+        {
+            pictures++;
+            ASSERT_EQ(f.bgra.size(), (size_t)c.width * (size_t)c.height * 4) << c.file;
+            // 0x3366cc through the codec: blue well above red, and opaque, to the last pixel
+            for (int y = 0; y < c.height; y++)
+            {
+                for (int x = 0; x < c.width; x++)
+                {
+                    int rgb[3];
+                    Pixel(f, x, y, rgb);
+                    EXPECT_GT(rgb[2], rgb[0] + 50) << c.file << " at " << x << "," << y;
+                    EXPECT_EQ(f.bgra[((size_t)y * (size_t)c.width + (size_t)x) * 4 + 3], 255) << c.file;
+                }
+            }
+        }
+        EXPECT_EQ(s, nPlatformVideo::Status::End) << c.file << ": " << error;
+        EXPECT_EQ(pictures, 2) << c.file;
+    }
+}
+
+TEST(PlatformVideo, ATinyVideoCutShortInItsFirstPictureEndsCleanly)
+{
+    const std::vector<unsigned char> bytes = ReadFixture("odd-cut-2x2.mpg");
+    ASSERT_FALSE(bytes.empty());
+    std::vector<size_t> everyCut;
+    for (size_t cut = 1; cut <= bytes.size(); cut++) everyCut.push_back(cut);
+    ExpectCutsEndCleanly(bytes, everyCut, 2);
 }

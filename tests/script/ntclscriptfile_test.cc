@@ -112,6 +112,49 @@ TEST_F(ScriptFileTest, ErrorsNameTheFileAndLine)
     EXPECT_FATAL(script->RunScript("tst:bad.tcl", result), "\\*\\*\\* Tcl error 'boom' in file tst:bad.tcl line 3\\.");
 }
 
+TEST_F(ScriptFileTest, AnErrorInASourcedFileNamesThatFileAndItsLine)
+{
+    WriteFile("inner.tcl", "set b 2\nerror deep\n");
+    WriteFile("middle.tcl", "\nsource tst:inner.tcl\n");
+    WriteFile("caught.tcl", "catch {source tst:inner.tcl}\nset c 3\n\nerror own\n");
+    WriteFile("unreadable.tcl", "\n\nsource tst:\n");
+    const struct
+    {
+        const char* file;
+        const char* log;
+    } cases[] = {
+        // through one and two files that source it
+        {"tst:middle.tcl", "*** Tcl error 'deep' in file tst:inner.tcl line 2.\n"},
+        {"tst:outer.tcl", "*** Tcl error 'deep' in file tst:inner.tcl line 2.\n"},
+        // an error of the sourced file that was caught is not the one that ends the run
+        {"tst:caught.tcl", "*** Tcl error 'own' in file tst:caught.tcl line 4.\n"},
+        // a sourced file that cannot be read is the one named
+        {"tst:unreadable.tcl", "*** Tcl error 'could not open tcl script 'tst:'' in file tst: line 0.\n"},
+        // and, after all those, an error of the file itself
+        {"tst:bad.tcl", "*** Tcl error 'boom' in file tst:bad.tcl line 3.\n"},
+    };
+    WriteFile("outer.tcl", "source tst:middle.tcl\n");
+    WriteFile("bad.tcl", "set a 1\n\nerror boom\n");
+    for (const auto& c : cases)
+    {
+        bool ok = true;
+        RunFile(c.file, ok);
+        EXPECT_FALSE(ok) << c.file;
+        EXPECT_EQ(TakeLog(), c.log) << c.file;
+    }
+    // the error information still shows the way through the files
+    bool ok = true;
+    RunFile("tst:outer.tcl", ok);
+    TakeLog();
+    const std::string info = Ok("set errorInfo");
+    EXPECT_THAT(info, HasSubstr("(file \"tst:inner.tcl\" line 2)"));
+    EXPECT_THAT(info, HasSubstr("(file \"tst:middle.tcl\" line 2)"));
+    EXPECT_THAT(info, HasSubstr("(file \"tst:outer.tcl\" line 1)"));
+
+    nString result;
+    EXPECT_FATAL(script->RunScript("tst:outer.tcl", result), "\\*\\*\\* Tcl error 'deep' in file tst:inner.tcl line 2\\.");
+}
+
 TEST_F(ScriptFileTest, AMissingFileIsAScriptError)
 {
     bool ok = true;
