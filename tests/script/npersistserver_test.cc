@@ -492,7 +492,7 @@ TEST_F(BinaryLoadTest, NestingBeyondTheLimitIsRefusedAndLeavesNothing)
     static_cast<nRoot*>(o)->Release();
 }
 
-TEST_F(PersistTest, ATreeDeeperThanTheStackIsWalkedSavedAndKilledWithoutRecursion)
+TEST_F(PersistTest, ATreeDeeperThanTheStackIsWalkedAndKilledWithoutRecursionButNotSaved)
 {
     nRoot* top = static_cast<nRoot*>(ks->New("nroot", "/deep"));
     nRoot* cur = top;
