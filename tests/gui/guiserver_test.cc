@@ -125,7 +125,7 @@ TEST_F(GuiTest, ListenersAreKeptOnceAndDeadOnesDisappear)
     EXPECT_EQ(a->heard.size(), 2u);
 }
 
-TEST_F(GuiTest, EventCommandsRejectMissingAndForeignObjects)
+TEST_F(GuiTest, ServerCommandsRejectMissingAndForeignObjects)
 {
     this->ks->New("nroot", "/foreign");
     this->Fails("/sys/servers/gui.putevent :null: Action");
