@@ -687,7 +687,7 @@ TEST_F(GameScriptsTest, WhenProgressCannotBeSavedTheMainMenuSaysWhy)
         << notice;
 }
 
-TEST_F(GameScriptsTest, AWonMatchShowsAWindowWhoseButtonLeadsBackToTheMenu)
+TEST_F(GameScriptsTest, AWonOrLostMatchShowsAWindowWhoseButtonLeadsBackToTheMenu)
 {
     ToMatch();
     const struct

@@ -322,7 +322,7 @@ protected:
     std::string home;
 };
 
-TEST_F(LiveSweepTest, EveryCommandOfEveryObjectInAMatch)
+TEST_F(LiveSweepTest, EveryCommandOfEachClassAndOfTheTopObjectsInAMatch)
 {
     const Shard shard = ShardFromEnvironment();
     const std::vector<Object> objects = this->Objects();

@@ -116,7 +116,7 @@ TEST_F(BoxerTest, ABoxerWhosePrototypeCannotBeBuiltStandsWithoutBody)
     EXPECT_LT(b->GetHealth(), 1000.0f);
 }
 
-TEST_F(BoxerTest, AFistWithoutAPrototypeStaysAtItsGuardButCannotHit)
+TEST_F(BoxerTest, AFistWithoutAPrototypeHasNoGeomAndCannotHit)
 {
     this->ks->Lookup("/usr/lib/objects/boxer/left_fist")->Release();
     this->game->Restart();

@@ -492,7 +492,7 @@ TEST_F(BoxingTest, TheFinalBlowWinsOnceForThePlayer)
     EXPECT_TRUE(this->game->IsSlowMotion());
 }
 
-TEST_F(BoxingTest, APlayerDownIsNoLongerHitAndTheAIIsNoLongerScored)
+TEST_F(BoxingTest, APlayerDownLosesAndTheAIIsNoLongerDamaged)
 {
     this->Enter();
     this->Frame(1.0f / 60.0f);
@@ -621,7 +621,7 @@ TEST_F(BoxingTest, UnusablePlayerValuesAreReportedAndTheMatchGoesOnAndEnds)
     ASSERT_NE(this->ks->Lookup(nPlayer::BufferPath), nullptr);
 }
 
-TEST_F(BoxingTest, APrototypeThatCannotBeUsedLeavesItsBoxerUnbuiltAndTheMatchGoesOn)
+TEST_F(BoxingTest, APrototypeThatCannotBeUsedIsReportedAndTheMatchGoesOn)
 {
     const struct
     {

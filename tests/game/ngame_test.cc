@@ -353,7 +353,7 @@ TEST_F(MatchTest, NewObjectAndSpawnFXNumberTheirNames)
     EXPECT_EQ(fx->GetTransform().gettranslation(), vector3(1.0f, 2.0f, 3.0f));
 }
 
-TEST_F(MatchTest, ALandedPunchSpawnsTheHitEffectOnlyWhenTheDataHasOne)
+TEST_F(MatchTest, TheHitEffectSpawnsOnlyWhenTheDataHasOneWithParticles)
 {
     this->Enter();
     nRoot* folder = this->ks->Lookup("/usr/fx_scene");
@@ -516,7 +516,7 @@ TEST_F(PlayersFileTest, NoPlayersNoFile)
     EXPECT_FALSE(std::filesystem::exists(this->File()));
 }
 
-TEST_F(PlayersFileTest, BadFilesAreReportedAndThePlayersStartAfresh)
+TEST_F(PlayersFileTest, BadFilesGiveNoScoreOfTheWrongTypeAndTheGoodFileStillLoads)
 {
     this->MakePlayers(5);
     this->NewState();
@@ -548,7 +548,7 @@ TEST_F(PlayersFileTest, BadFilesAreReportedAndThePlayersStartAfresh)
     this->game->Release();
 }
 
-TEST_F(PlayersFileTest, ProgressIsWrittenWhenAMatchEndsThroughATemporaryFile)
+TEST_F(PlayersFileTest, ProgressIsWrittenWhenAMatchEndsAndLeavesNoTemporaryFile)
 {
     this->MakePlayers(1);
     this->Enter();
@@ -557,6 +557,7 @@ TEST_F(PlayersFileTest, ProgressIsWrittenWhenAMatchEndsThroughATemporaryFile)
     this->game->OnStateLeave(nString("main_menu"));
     EXPECT_EQ(this->SavedScore(), 99);
     EXPECT_FALSE(std::filesystem::exists(this->dir / "players.n2.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(this->dir / "players.n2.saving"));
 }
 
 TEST_F(PlayersFileTest, AnUnreadableFileIsKeptAsideAndThePlayerIsTold)

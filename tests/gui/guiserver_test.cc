@@ -41,7 +41,7 @@ TEST_F(GuiTest, NewWindowsAreNumberedAndTheNewestTakesTheFocus)
     EXPECT_EQ(this->root->GetTopMostWindow(), w5);
 }
 
-TEST_F(GuiTest, OpenBuildsTheSystemRootWindowAndLeavesNoRoot)
+TEST_F(GuiTest, OpenBuildsTheHiddenSystemRootWindowAndCloseRemovesItWithTheSkins)
 {
     // the fixture's gui was opened already: the system window exists, hidden
     nRoot* sys = this->ks->Lookup("/gui/SystemRootWindow");
@@ -125,7 +125,7 @@ TEST_F(GuiTest, ListenersAreKeptOnceAndDeadOnesDisappear)
     EXPECT_EQ(a->heard.size(), 2u);
 }
 
-TEST_F(GuiTest, EventCommandsRejectMissingAndForeignObjects)
+TEST_F(GuiTest, ServerCommandsRejectMissingAndForeignObjects)
 {
     this->ks->New("nroot", "/foreign");
     this->Fails("/sys/servers/gui.putevent :null: Action");

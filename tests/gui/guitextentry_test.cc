@@ -419,7 +419,7 @@ TEST_F(TextViewTest, AnUnknownFontIsReportedOnceAndItsLinesAreNotDrawn)
     EXPECT_EQ(this->log.text.find(msg, first + 1), std::string::npos) << this->log.text;
 }
 
-TEST_F(TextViewTest, AHugeLogIsAppendedInLinearTime)
+TEST_F(TextViewTest, AHugeLogIsAppendedWholeAndANewAppendReplacesIt)
 {
     // growing the line array by a fixed step made this hang
     const int n = 400000;

@@ -156,7 +156,7 @@ TEST_F(DI8Test, ButtonsGiveButtonEvents)
     EXPECT_TRUE(Only(events, N_INPUT_BUTTON_UP, Joy0, 10).empty());
 }
 
-TEST_F(DI8Test, UnfocusedWindowDeliversNothing)
+TEST_F(DI8Test, AnUnfocusedWindowDeliversNoPressesNowOrLaterAndItsAxesRest)
 {
     this->Start(true);
     this->Frame();

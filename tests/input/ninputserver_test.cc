@@ -429,7 +429,7 @@ TEST_F(MapTest, BadMappingStringsGiveMessagesAndFalse)
     EXPECT_NE(input->FindInputState("x9"), nullptr);
 }
 
-TEST_F(MapTest, MappingNamesOfAnyLength)
+TEST_F(MapTest, LongScriptMappingsStayApartAndOverlongStateNamesAreRefused)
 {
     // only 31 characters of the mapping string are read, but the name
     // keeps all of both strings, so long commands stay apart

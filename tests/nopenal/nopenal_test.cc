@@ -46,7 +46,7 @@ TEST_F(OpenALTest, WavFilesLoadWithTheirSampleBytes)
     EXPECT_EQ(this->server->GetNumBuffers(), 0);
 }
 
-TEST_F(OpenALTest, WavFilesOfWiderSamplesFailWithTheirWidthNamed)
+TEST_F(OpenALTest, WavFilesOfWiderSamplesOrMoreChannelsFailWithTheReasonNamed)
 {
     std::string floats = MakeWav(32, 1, 22050, 100, 440.0);
     floats[20] = 3;  // IEEE float samples

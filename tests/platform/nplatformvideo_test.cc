@@ -193,7 +193,7 @@ TEST(PlatformVideo, CorruptFilesOpenNotOrEndCleanly)
     }
 }
 
-TEST(PlatformVideo, SoundThatChangesItsLayoutMidStreamIsDroppedNotConverted)
+TEST(PlatformVideo, SoundThatChangesItsLayoutMidStreamIsDecodedWithoutHarm)
 {
     // a damaged file whose sound frames stop matching the converter made for the first
     nPlatformVideo v;

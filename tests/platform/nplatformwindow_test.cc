@@ -190,7 +190,7 @@ TEST(PlatformWindow, ClientSizeOfAWindowByItsId)
     EXPECT_FALSE(nPlatformWindow::GetClientSizeOf(1, w, h));
 }
 
-TEST(PlatformWindow, PumpWithoutSDLOrRoomTakesNothing)
+TEST(PlatformWindow, PumpWithoutRoomTakesNothing)
 {
     nPlatformWindowEvent out[1];
     EXPECT_EQ(nPlatformWindow::DrainEvents(out, 0), 0);

@@ -494,7 +494,7 @@ TEST_F(BinaryLoadTest, NestingBeyondTheLimitIsRefusedAndLeavesNothing)
     EXPECT_EQ(LoadBytes(deepest + New("nroot", "n")), nullptr);
 }
 
-TEST_F(PersistTest, ATreeDeeperThanTheStackIsWalkedSavedAndKilledWithoutRecursion)
+TEST_F(PersistTest, ATreeDeeperThanTheStackIsWalkedAndKilledWithoutRecursionButNotSaved)
 {
     nRoot* top = static_cast<nRoot*>(ks->New("nroot", "/deep"));
     nRoot* cur = top;

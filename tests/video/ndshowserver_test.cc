@@ -146,6 +146,7 @@ TEST_F(PlayTest, TheEndOfTheFileInTheFrameOfAKeyPressStopsOnce)
     EXPECT_FALSE(this->gfx->InDialogBoxMode());
     this->Frame({{N_INPUT_KEY_DOWN, KeyEsc}});
     EXPECT_FALSE(this->video->IsPlaying());
+    EXPECT_EQ(CountCalls(this->dev, "ReleaseTexture"), 1);
 }
 
 TEST_F(PlayTest, PlayingWhilePlayingStopsTheFirstAndStartsTheSecond)
