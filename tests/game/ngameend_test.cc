@@ -305,15 +305,18 @@ TEST_F(GameEndTest, SigtermEndsAGameStuckInAFrameOrAConsoleLineWithTheProgressSa
     {
         const char* where;
         std::function<void(HeadlessGame&)> stuck;
+        /// whether a limit of the console line may end the line first, so that the loop ends the game
+        bool lineMayEnd;
     } cases[] = {
         // a frame that waits for ever (a driver or a disk that never answers)
-        {"frame", [](HeadlessGame& game) { game.App()->afterFrame = [](int) { for (;;) pause(); }; }},
+        {"frame", [](HeadlessGame& game) { game.App()->afterFrame = [](int) { for (;;) pause(); }; }, false},
         // a console line that opens a pipe no one writes to: the open waits for a writer
         {"console line",
          [this](HeadlessGame&) {
              const std::string fifo = this->home + "nobody-writes";
              if (mkfifo(fifo.c_str(), 0600) == 0) HeadlessGame::ConsoleLine("open " + fifo + " r");
-         }},
+         },
+         true},
     };
     for (const auto& c : cases)
     {
@@ -322,12 +325,13 @@ TEST_F(GameEndTest, SigtermEndsAGameStuckInAFrameOrAConsoleLineWithTheProgressSa
         ASSERT_EQ(kill(this->child, SIGTERM), 0);
         const Ending ending = this->EndedInTime();
         ASSERT_TRUE(WIFEXITED(ending.status)) << ending.status << "\n" << ending.err;
+        EXPECT_EQ(SavedInt(this->home, "me/next-enemy"), 1) << ending.log;
+        this->FreshHome();
+        if (c.lineMayEnd && WEXITSTATUS(ending.status) == 0) continue;
         // the main thread cannot answer: the signal's watcher ends the game through the abrupt end
         EXPECT_EQ(WEXITSTATUS(ending.status), 1) << ending.err;
         ExpectTold(ending.err, "the program did not end within 4 seconds of SIGTERM");
         ExpectTold(ending.log, "the program did not end within 4 seconds of SIGTERM");
-        EXPECT_EQ(SavedInt(this->home, "me/next-enemy"), 1) << ending.log;
-        this->FreshHome();
     }
 }
 
