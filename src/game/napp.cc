@@ -67,9 +67,18 @@ nEnv* ReadVar(nRoot* desc, const char* name, nArg::Type type)
 /*
  * EndAtOnce --
  *     The game's hook of the program's abrupt end (Tcl gave up, the
- *     display is gone): the player is told why, in the log and on
- *     standard error, and the progress is saved as quitting saves it.
- *     No script runs and no window is touched: either may be what failed.
+ *     display is gone, a signal's end that the main loop did not reach
+ *     in time): the player is told why, in the log and on standard error,
+ *     and the progress is saved as quitting saves it. No script runs and
+ *     no window is touched: either may be what failed.
+ *     After a signal this runs on the signal watcher's thread while the
+ *     main thread is stuck (in a blocking call, a frame or a console
+ *     line): the save reads the players' tree and writes a new file that
+ *     replaces the old one by rename. A stuck thread changes nothing
+ *     meanwhile; one that still runs a script changing the players could
+ *     be saved half-changed, but the old file is never cut short. Close
+ *     holds the abrupt end's guard, so this never runs while the game is
+ *     taken apart.
  */
 void EndAtOnce(const char* reason)
 {
@@ -173,10 +182,13 @@ nAppCamera* nApp::CreateAppCamera()
  * Close --
  *     Side effects: the physics space and the libraries are no longer in use; forgets the
  *     camera and states, which the engine application deletes, then
- *     closes it; the program's abrupt end saves nothing any more.
+ *     closes it; the program's abrupt end saves nothing any more, and
+ *     waits for the close when it comes meanwhile.
  */
 void nApp::Close()
 {
+    // the abrupt end's hook saves from the objects taken apart here
+    nPlatformAbruptEnd::Guard hookWaits;
     for (nRoot* used : {static_cast<nRoot*>(this->m_refSpace.get_unsafe()), this->m_refLibModels.get_unsafe(),
                         this->m_refLibObjects.get_unsafe()})
     {

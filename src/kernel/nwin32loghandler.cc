@@ -73,9 +73,10 @@ nWin32LogHandler::~nWin32LogHandler()
  *     Opens the handler and creates (or truncates) "home:bin.log" through
  *     the file server, unless another copy of the program run on the same
  *     home writes it now: its log is left whole, and this one's lines
- *     reach the line buffer only, which says so. A link at the name is
- *     replaced by a new log, never followed: whoever may write the game's
- *     folder must not make the player's program overwrite another file.
+ *     reach the line buffer only, which says so. A link at the name (a
+ *     symbolic one, or another name of a file: a hard link) is replaced
+ *     by a new log, never followed: whoever may write the game's folder
+ *     must not make the player's program overwrite another file.
  * Results: true, also when the log file cannot be opened: lines then
  *     still reach the line buffer and boxes still appear, and the line
  *     buffer and standard error say why.

@@ -4,11 +4,17 @@
 //------------------------------------------------------------------------------
 #include "launcher/nlauncher.h"
 #include "platform/nplatformdialog.h"
+#include "platform/nplatformendsignals.h"
 
 #include <cstdio>
 
 int main()
 {
+    // before anything else, so that no library puts its own handler there first
+    if (!nPlatformEndSignals::Install())
+    {
+        fprintf(stderr, "boxing: the signals that end the game cannot be watched\n");
+    }
     nPlatformDialogHost host;
     if (!host.IsOpen())
     {

@@ -9,6 +9,7 @@
 #include "kernel/nfileserver2.h"
 #include "kernel/nkernelserver.h"
 #include "misc/nprefserver.h"
+#include "platform/nplatformendsignals.h"
 #include "platform/nplatformwindow.h"
 #include "tools/napplauncher.h"
 
@@ -232,13 +233,14 @@ void nLauncher::Pump(bool wait)
 /*
  * Run --
  *     Results: 0.
- *     Side effects: the launcher is shown and runs until QUIT or close;
- *     the launcher kernel is gone afterwards (preferences saved).
+ *     Side effects: the launcher is shown and runs until QUIT, close or
+ *     the program's end request (a signal: the session ends); the
+ *     launcher kernel is gone afterwards (preferences saved).
  */
 int nLauncher::Run()
 {
     this->Start();
-    while (!this->IsEnded()) this->Pump(true);
+    while (!this->IsEnded() && !nPlatformEndSignals::Requested()) this->Pump(true);
     this->dialog->Hide();
     this->CloseLauncherKernel();
     return 0;
@@ -284,7 +286,8 @@ void nLauncher::OnFullscreenClicked()
  *     launcher meanwhile is dropped; the launcher kernel comes back and
  *     the launcher shows again, with QUIT focused and default after a
  *     game, with a message when the game could not start; after a game
- *     that a signal ended (SIGTERM) the launcher ends instead.
+ *     that a signal ended (SIGTERM, nPlatformEndSignals) the launcher
+ *     ends instead.
  */
 void nLauncher::RunGame()
 {
@@ -300,7 +303,7 @@ void nLauncher::RunGame()
 
     this->OpenLauncherKernel();
     // the session ends the program: the game has saved, the launcher goes too
-    if (nPlatformWindow::TakeEndRequest())
+    if (nPlatformEndSignals::Requested())
     {
         this->dialog->End(IdQuit);
         return;

@@ -2,6 +2,7 @@
 //  nplatformdialog.cc
 //------------------------------------------------------------------------------
 #include "platform/nplatformdialog.h"
+#include "platform/nplatformendsignals.h"
 #include "platform/nplatformmessagebox.h"
 
 #include <tcl.h>
@@ -52,14 +53,45 @@ int NotifyProc(ClientData clientData, Tcl_Interp* interp, int objc, Tcl_Obj* con
     return TCL_OK;
 }
 
+/*
+ * WokenByEndRequest --
+ *     The event an end request queues in the dialogs' thread: handling it
+ *     is all it does, so that a wait for events returns.
+ * Results: 1 (handled).
+ */
+int WokenByEndRequest(Tcl_Event*, int)
+{
+    return 1;
+}
+
+/*
+ * WakeDialogThread --
+ *     A wake hook of nPlatformEndSignals, run on its watcher thread: an
+ *     event queued in the thread that runs the dialogs, and that thread
+ *     alerted (both are Tcl's calls for another thread).
+ */
+void WakeDialogThread(void* data)
+{
+    const Tcl_ThreadId thread = static_cast<Tcl_ThreadId>(data);
+    Tcl_Event* event = static_cast<Tcl_Event*>(ckalloc(sizeof(Tcl_Event)));
+    event->proc = WokenByEndRequest;
+    event->nextPtr = nullptr;
+    Tcl_ThreadQueueEvent(thread, event, TCL_QUEUE_TAIL);
+    Tcl_ThreadAlert(thread);
+}
+
 }  // namespace
 
 //------------------------------------------------------------------------------
 /*
  * nPlatformDialogHost --
  *     Side effects: a Tcl interpreter with Tk, its main window withdrawn
- *     (dialogs are windows of their own). When Tk cannot start, the
- *     interpreter is deleted again and GetError says why.
+ *     (dialogs are windows of their own), without Tk's send: with it any
+ *     other client of the display could run commands (exec among them)
+ *     in this program; deleting the command also takes the interpreter's
+ *     name out of the display's registry. An end request of the program
+ *     (nPlatformEndSignals) wakes a wait for events. When Tk cannot
+ *     start, the interpreter is deleted again and GetError says why.
  */
 nPlatformDialogHost::nPlatformDialogHost() :
     interp(nullptr)
@@ -75,8 +107,11 @@ nPlatformDialogHost::nPlatformDialogHost() :
         return;
     }
     KeepNumericLocale();
+    Tcl_DeleteCommand(ip, "send");
     this->interp = ip;
     this->Eval("wm withdraw .");
+    this->thread = Tcl_GetCurrentThread();
+    nPlatformEndSignals::AddWakeHook(WakeDialogThread, this->thread);
 }
 
 /*
@@ -87,6 +122,7 @@ nPlatformDialogHost::~nPlatformDialogHost()
 {
     if (this->interp)
     {
+        nPlatformEndSignals::RemoveWakeHook(WakeDialogThread, this->thread);
         this->Eval("destroy .");
         Tcl_DeleteInterp(this->interp);
         this->interp = nullptr;

@@ -22,12 +22,15 @@
     button, else the default one; Escape and closing the window give the
     command of id CancelId.
 */
+#include "platform/nplatformendsignals.h"
+
 #include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
 struct Tcl_Interp;
+struct Tcl_ThreadId_;
 
 //------------------------------------------------------------------------------
 class nPlatformDialogHost
@@ -54,6 +57,8 @@ public:
 
 private:
     Tcl_Interp* interp;
+    /// the thread that runs the dialogs, woken by the program's end request
+    Tcl_ThreadId_* thread = nullptr;
     std::string error;
 };
 
@@ -139,12 +144,13 @@ public:
     void End(int result);
     bool IsEnded() const { return this->ended; }
     int GetResult() const { return this->result; }
-    /// show, take the input, wait until End; every command goes to the handler; hidden again after
+    /// show, take the input, wait until End or the program's end request; every command goes
+    /// to the handler; hidden again after
     template <class HANDLER> int RunModal(HANDLER&& handler)
     {
         this->BeginModal();
         Command cmd;
-        while (!this->ended)
+        while (!this->ended && !nPlatformEndSignals::Requested())
         {
             this->host.ProcessEvents(true);
             while (!this->ended && this->NextCommand(cmd)) handler(cmd);

@@ -111,6 +111,36 @@ void SyncDirectoryOf(const char* path)
     ::close(d);
 }
 
+/*
+ * OpenForWriting --
+ *     Results: a descriptor of an empty regular file at path, or -1
+ *     (errno set). An existing file is emptied only when the name is its
+ *     only one: a file with other names (hard links) keeps its content,
+ *     and a new file takes the name instead; it would otherwise be
+ *     written through every other name too.
+ */
+int OpenForWriting(const char* path, int flags)
+{
+    for (int tries = 0; tries < 3; tries++)
+    {
+        const int f = OpenRegular(path, flags | O_CREAT);
+        if (f < 0) return -1;
+        struct stat st;
+        if (::fstat(f, &st) == 0 && st.st_nlink <= 1)
+        {
+            if (st.st_size == 0 || ::ftruncate(f, 0) == 0) return f;
+            const int err = errno;
+            ::close(f);
+            errno = err;
+            return -1;
+        }
+        ::close(f);
+        if (::unlink(path) != 0 && errno != ENOENT) return -1;
+    }
+    errno = EMLINK;
+    return -1;
+}
+
 }  // namespace
 
 nPlatformFile::~nPlatformFile()
@@ -120,27 +150,28 @@ nPlatformFile::~nPlatformFile()
 
 /*
  * Open --
- *     Opens a regular file. Write access creates the file or truncates an
+ *     Opens a regular file. Write access creates the file or empties an
  *     existing one; exclusive write access only creates one. A write
- *     refuses a link at the name: one planted in a folder others may write
- *     would have the program overwrite a file of the user's elsewhere.
- *     Read-only access needs an existing file. Nothing that is no regular
- *     file is opened, and opening never waits.
+ *     refuses a symbolic link at the name, and puts a new file in place
+ *     of one that has other names (hard links): one planted in a folder
+ *     others may write would have the program overwrite a file of the
+ *     user's elsewhere. Read-only access needs an existing file. Nothing
+ *     that is no regular file is opened, and opening never waits.
  * Results: true on success. Side effects: closes a file already open.
  */
 bool nPlatformFile::Open(const char* path, bool read, bool write, bool exclusive)
 {
     this->Close();
-    int flags = 0;
+    int f;
     if (write)
     {
-        flags |= (read ? O_RDWR : O_WRONLY) | O_CREAT | O_NOFOLLOW | (exclusive ? O_EXCL : O_TRUNC);
+        const int flags = (read ? O_RDWR : O_WRONLY) | O_NOFOLLOW;
+        f = exclusive ? OpenRegular(path, flags | O_CREAT | O_EXCL) : OpenForWriting(path, flags);
     }
     else
     {
-        flags |= O_RDONLY;
+        f = OpenRegular(path, O_RDONLY);
     }
-    const int f = OpenRegular(path, flags);
     if (f < 0) return false;
     this->fd = f;
     if (!write)
@@ -368,7 +399,8 @@ bool nPlatformFile::Replace(const char* from, const char* to)
 bool nPlatformFile::RemoveLink(const char* path)
 {
     struct stat st;
-    if (::lstat(path, &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    if (::lstat(path, &st) != 0) return true;
+    if (!S_ISLNK(st.st_mode) && !(S_ISREG(st.st_mode) && st.st_nlink > 1)) return true;
     // gone already (another copy of the program was quicker): just as good
     return ::unlink(path) == 0 || errno == ENOENT;
 }
@@ -376,6 +408,28 @@ bool nPlatformFile::RemoveLink(const char* path)
 bool nPlatformFile::MoveAside(const char* path, const char* aside)
 {
     return ::rename(path, aside) == 0;
+}
+
+/*
+ * WriteWhole --
+ *     The new file is made exclusively beside the target (a name no one
+ *     else can have taken), written, closed, then put in place by
+ *     Replace; on any failure it is removed and the target stays as it
+ *     was.
+ */
+bool nPlatformFile::WriteWhole(const char* path, const void* data, long numBytes)
+{
+    std::string tmpName = std::string(path) + ".XXXXXX";
+    const int f = ::mkostemp(tmpName.data(), O_CLOEXEC);
+    if (f < 0) return false;
+    const bool written = numBytes <= 0 || WriteAll(f, static_cast<const char*>(data), numBytes);
+    const int writeErr = errno;
+    const bool closed = ::close(f) == 0;
+    if (written && closed && Replace(tmpName.c_str(), path)) return true;
+    const int err = written ? errno : writeErr;
+    ::unlink(tmpName.c_str());
+    errno = err;
+    return false;
 }
 
 /*

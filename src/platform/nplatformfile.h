@@ -36,9 +36,11 @@ public:
     nPlatformFile& operator=(const nPlatformFile&) = delete;
 
     /**
-        Opens a regular file; write access creates or truncates it, and
+        Opens a regular file; write access creates or empties it, and
         with exclusive creates a new file only. Writing never goes through
-        a link at the name: such an open fails (ELOOP).
+        a link at the name: a symbolic link fails the open (ELOOP), and a
+        file with other names (hard links) keeps its content while a new
+        file takes this name.
         Results: false for anything but a regular file (a directory, a
         FIFO, a device), without waiting for a writer or reader.
     */
@@ -84,12 +86,20 @@ public:
     */
     static bool Replace(const char* from, const char* to);
     /**
-        Removes a symbolic link at path, so that the file made there next
-        is a new one and no other file is written through the name.
+        Removes a link at path, a symbolic one or a name of a file that
+        has other names too (a hard link), so that the file made there
+        next is a new one and no other file is written through the name.
         Results: true when no link is at path now; false, errno kept,
         when one is there and could not be removed.
     */
     static bool RemoveLink(const char* path);
+    /**
+        Saves a whole file: the bytes go to a new file beside path, which
+        then replaces whatever is at path as Replace does (a link there is
+        replaced, never followed). Results: false, errno kept, when the
+        file could not be written; path is then as it was.
+    */
+    static bool WriteWhole(const char* path, const void* data, long numBytes);
     /**
         Renames a file to another name in its directory. Needs no space
         and replaces whatever non-directory is at the new name (a link is

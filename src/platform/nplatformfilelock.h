@@ -25,8 +25,9 @@ public:
     nPlatformFileLock(const nPlatformFileLock&) = delete;
     nPlatformFileLock& operator=(const nPlatformFileLock&) = delete;
 
-    /// open (creating, never truncating, never through a link) an operating-system
-    /// path and lock it without waiting; a lock held before is given up first
+    /// open (creating, never truncating, never through a link: a symbolic link at the
+    /// name is replaced by a new file) an operating-system path and lock it without
+    /// waiting; a lock held before is given up first
     Result Lock(const char* path);
     /// give the lock up (nothing when none is held)
     void Unlock();

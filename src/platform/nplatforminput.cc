@@ -92,6 +92,8 @@ bool nPlatformInput::Open(bool joysticks, std::string& error, std::string& joyst
     {
         return true;
     }
+    // the program's own handler takes SIGINT and SIGTERM (nPlatformEndSignals)
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
     {
         error = SDL_GetError();

@@ -2,45 +2,18 @@
 //  nplatformregistry.cc
 //------------------------------------------------------------------------------
 #include "platform/nplatformregistry.h"
+#include "platform/nplatformfile.h"
 #include "platform/nplatformfolders.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
 
 /// a preference store is small; a larger file is not one of ours
 const size_t MaxStoreSize = 1024 * 1024;
-
-/// closes its descriptor when it goes out of scope
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int f) : fd(f) {}
-    ~FileDescriptor()
-    {
-        if (this->fd >= 0) close(this->fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int Get() const { return this->fd; }
-    /// close now; false when closing reported an error (a failed delayed write)
-    bool Close()
-    {
-        const int f = this->fd;
-        this->fd = -1;
-        return close(f) == 0;
-    }
-
-private:
-    int fd;
-};
 
 /*
  * ValidName --
@@ -120,23 +93,6 @@ bool ParseLine(const char* begin, const char* end, std::string& key, std::string
     {
         reason = "empty name";
         return false;
-    }
-    return true;
-}
-
-/*
- * WriteAllText --
- *     Results: true when every byte was written.
- */
-bool WriteAllText(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size())
-    {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += (size_t)n;
     }
     return true;
 }
@@ -280,28 +236,21 @@ void nPlatformRegistry::Load()
 {
     this->values.clear();
     this->problem.clear();
-    FileDescriptor fd(open(this->path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.Get() < 0)
+    nPlatformFile file;
+    if (!file.Open(this->path.c_str(), true, false))
     {
-        if (errno != ENOENT) this->problem = this->path + ": " + strerror(errno);
+        if (errno == EINVAL) this->problem = this->path + ": not a preference file";
+        else if (errno != ENOENT) this->problem = this->path + ": " + strerror(errno);
         return;
     }
-    struct stat st;
-    if (fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || (size_t)st.st_size > MaxStoreSize)
+    const int64_t size = file.Size();
+    if (size < 0 || (uint64_t)size > MaxStoreSize)
     {
         this->problem = this->path + ": not a preference file";
         return;
     }
-    std::string text((size_t)st.st_size, '\0');
-    size_t done = 0;
-    while (done < text.size())
-    {
-        const ssize_t n = read(fd.Get(), &text[done], text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += (size_t)n;
-    }
-    text.resize(done);
+    std::string text((size_t)size, '\0');
+    text.resize((size_t)file.Read(&text[0], (long)size));
     std::string reason;
     if (!Parse(text.data(), text.size(), this->values, reason))
     {
@@ -311,25 +260,13 @@ void nPlatformRegistry::Load()
 
 /*
  * Save --
- *     Writes all values to a temporary file beside the store, flushes it
- *     to the disk and renames it over the store.
- * Side effects: on failure the temporary file is removed and the old
- *     store is left as it was.
+ *     Writes all values to the store's file through a new file renamed
+ *     over it (nPlatformFile::WriteWhole).
+ * Side effects: on failure the old store is left as it was.
  * Results: true when the new store is in place.
  */
 bool nPlatformRegistry::Save() const
 {
-    std::string tmpName = this->path + ".XXXXXX";
-    FileDescriptor fd(mkostemp(&tmpName[0], O_CLOEXEC));
-    if (fd.Get() < 0) return false;
-    const bool written = WriteAllText(fd.Get(), Format(this->values)) && fsync(fd.Get()) == 0 && fd.Close();
-    if (!written || rename(tmpName.c_str(), this->path.c_str()) != 0)
-    {
-        unlink(tmpName.c_str());
-        return false;
-    }
-    // make the rename itself durable
-    FileDescriptor dir(open(this->path.substr(0, this->path.rfind('/')).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Get() >= 0) fsync(dir.Get());
-    return true;
+    const std::string text = Format(this->values);
+    return nPlatformFile::WriteWhole(this->path.c_str(), text.data(), (long)text.size());
 }

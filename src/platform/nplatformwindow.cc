@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "platform/nplatformwindow.h"
 #include "platform/nplatformabruptend.h"
+#include "platform/nplatformendsignals.h"
 #include "platform/nplatformkeys.h"
 
 #include <SDL_syswm.h>
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -44,16 +44,8 @@ void SetCoreProfileAttributes()
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
-/// a signal (SIGTERM, SIGINT, SIGHUP) asked the program to end, and nobody has taken the request yet
-std::atomic<bool> endRequested{false};
-
-/// a hang-up came and is not yet a quit event (a signal handler may set only a flag)
-volatile sig_atomic_t hangUpPending = 0;
-
-void OnHangUp(int)
-{
-    hangUpPending = 1;
-}
+/// the program's end request (nPlatformEndSignals) has been handed to a pump as a quit event
+std::atomic<bool> endHandedOut{false};
 
 /*
  * OnDisplayLost --
@@ -72,13 +64,9 @@ int OnDisplayLost(Display* dpy)
 
 /*
  * EndWatch --
- *     While a window is open a hang-up (SIGHUP: the terminal or the
- *     session went) ends the program as SIGTERM does, through SDL's quit
- *     event, and a lost display ends it through the program's abrupt
- *     end. The first window to open sets both handlers, the last to
- *     close puts back those it found (a hang-up not yet pumped is then
- *     taken as an end request). A hang-up that was ignored (nohup) stays
- *     ignored.
+ *     While a window is open a lost display ends the program through its
+ *     abrupt end. The first window to open sets the handler, the last to
+ *     close puts back the one it found.
  */
 class EndWatch
 {
@@ -86,49 +74,32 @@ public:
     static void Start()
     {
         if (openWindows++ > 0) return;
-        struct sigaction hangUp = {};
-        hangUp.sa_handler = OnHangUp;
-        sigemptyset(&hangUp.sa_mask);
-        hangUp.sa_flags = SA_RESTART;
-        hangUpCaught = sigaction(SIGHUP, nullptr, &oldHangUp) == 0 && oldHangUp.sa_handler == SIG_DFL &&
-                       sigaction(SIGHUP, &hangUp, nullptr) == 0;
         oldDisplayLost = XSetIOErrorHandler(OnDisplayLost);
     }
     static void Stop()
     {
         if (openWindows == 0 || --openWindows > 0) return;
         XSetIOErrorHandler(oldDisplayLost);
-        if (hangUpCaught) sigaction(SIGHUP, &oldHangUp, nullptr);
-        hangUpCaught = false;
-        // a hang-up no pump turned into a quit event still asks the program to end
-        if (hangUpPending) endRequested = true;
-        hangUpPending = 0;
     }
 
 private:
     static int openWindows;
-    static bool hangUpCaught;
-    static struct sigaction oldHangUp;
     static XIOErrorHandler oldDisplayLost;
 };
 
 int EndWatch::openWindows = 0;
-bool EndWatch::hangUpCaught = false;
-struct sigaction EndWatch::oldHangUp = {};
 XIOErrorHandler EndWatch::oldDisplayLost = nullptr;
 
 /*
- * QueueHangUp --
- *     Side effects: a hang-up that came since the last call becomes
- *     SDL's quit event, as SIGTERM's does.
+ * StartSDLVideo --
+ *     Results: as SDL_InitSubSystem for video. The program's own handler
+ *     takes SIGINT and SIGTERM (nPlatformEndSignals): SDL is told to put
+ *     none of its own on them.
  */
-void QueueHangUp()
+int StartSDLVideo()
 {
-    if (!hangUpPending) return;
-    hangUpPending = 0;
-    SDL_Event quit = {};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO);
 }
 
 /*
@@ -237,8 +208,7 @@ nPlatformWindow::~nPlatformWindow()
  *     Results: true with a hidden window; false with SDL's message in
  *     'error' when the video subsystem or the window cannot be made.
  *     Side effects: starts SDL video (counted by SDL) for the window's
- *     life; while it is open a hang-up asks the program to end and a lost
- *     display ends it (EndWatch).
+ *     life; while it is open a lost display ends the program (EndWatch).
  */
 bool nPlatformWindow::Open(const char* title, bool openGL, std::string& error)
 {
@@ -246,10 +216,10 @@ bool nPlatformWindow::Open(const char* title, bool openGL, std::string& error)
     {
         return true;
     }
-    // a closed window is a request the engine answers itself; SDL_QUIT
-    // then comes only from a signal (SIGINT, SIGTERM, and SIGHUP through EndWatch)
+    // a closed window is a request the engine answers itself; a quit
+    // event then comes only from the program's end request
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (StartSDLVideo() != 0)
     {
         error = SDL_GetError();
         return false;
@@ -274,7 +244,7 @@ bool nPlatformWindow::Open(const char* title, bool openGL, std::string& error)
 /*
  * Close --
  *     Side effects: destroys the window and gives back SDL video (and the
- *     handlers EndWatch set, with the last window); nothing when closed
+ *     handler EndWatch set, with the last window); nothing when closed
  *     already.
  */
 void nPlatformWindow::Close()
@@ -537,7 +507,7 @@ nPlatformWindow::Area nPlatformWindow::Letterbox(int contentW, int contentH, int
 std::vector<std::pair<int, int>> nPlatformWindow::DisplayModes()
 {
     std::vector<std::pair<int, int>> sizes;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return sizes;
+    if (StartSDLVideo() != 0) return sizes;
     const auto add = [&sizes](const SDL_DisplayMode& m) {
         const std::pair<int, int> size(m.w, m.h);
         if (m.w > 0 && m.h > 0 && std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
@@ -569,8 +539,8 @@ const char* nPlatformWindow::GetVideoDriver()
  * DrainEvents --
  *     Results: the number of events moved into 'out', in arrival order.
  *     Side effects: pumps SDL's queue; removes the moved events from it;
- *     a hang-up becomes a quit event; a quit event (a signal's) is
- *     remembered for TakeEndRequest.
+ *     the program's end request (a signal, nPlatformEndSignals) becomes
+ *     one quit event, the first time a pump sees it.
  */
 int nPlatformWindow::DrainEvents(nPlatformWindowEvent* out, int maxEvents)
 {
@@ -579,18 +549,17 @@ int nPlatformWindow::DrainEvents(nPlatformWindowEvent* out, int maxEvents)
         return 0;
     }
     SDL_PumpEvents();
-    QueueHangUp();
+    if (nPlatformEndSignals::Requested() && !endHandedOut.exchange(true))
+    {
+        SDL_Event quit = {};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
     std::vector<SDL_Event> events((size_t)maxEvents);
     const int got = SDL_PeepEvents(events.data(), maxEvents, SDL_GETEVENT, firstOwnEvent, lastOwnEvent);
     for (int i = 0; i < got; i++)
     {
-        if (events[i].type == SDL_QUIT) endRequested = true;
         out[i] = Translate(events[i]);
     }
     return (got > 0) ? got : 0;
-}
-
-bool nPlatformWindow::TakeEndRequest()
-{
-    return endRequested.exchange(false);
 }

@@ -16,8 +16,9 @@
     It hands them out as nPlatformWindowEvent, so that the window's users
     above the platform layer never see SDL's events.
 
-    While a window is open a hang-up (SIGHUP) asks the program to end as
-    SIGTERM does, and a lost connection to the X server ends it through
+    The program's end request (a signal, nPlatformEndSignals) reaches the
+    window's users as one quit event. While a window is open a lost
+    connection to the X server ends the program through
     nPlatformAbruptEnd, which never returns to Xlib.
 */
 #include "platform/nplatformwindowevent.h"
@@ -100,11 +101,6 @@ public:
         Events of other kinds stay queued.
     */
     static int DrainEvents(nPlatformWindowEvent* out, int maxEvents);
-    /// true when DrainEvents has handed out a quit event since the last
-    /// call: only a signal (SIGTERM from the session, SIGINT, SIGHUP when
-    /// the terminal or session hangs up) sends one, and it asks the whole
-    /// program to end, not only the window's loop
-    static bool TakeEndRequest();
 
 private:
     SDL_Window* window = nullptr;

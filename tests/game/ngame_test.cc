@@ -21,6 +21,7 @@
 #include "kernel/nfileserver2.h"
 #include "kernel/nob0bytes.h"
 #include "util/assertdeath.h"
+#include "usertempdir.h"
 
 #include <algorithm>
 #include <cmath>
@@ -844,6 +845,36 @@ TEST_F(PlayersFileTest, PlayersBeyondWhatTheNextStartReadsAreLeftOutTheCurrentOn
     EXPECT_EQ(inFile, 3);
     EXPECT_STREQ(saved->GetHead()->GetName(), "me");
     EXPECT_STREQ(saved->GetHead()->GetSucc()->GetName(), "a0");
+}
+
+// a symbolic link at the lock's name (planted, or copied with the folder) would have the lock
+// fail, and with it the check for a second copy: the game puts a lock file of its own there
+TEST_F(PlayersFileTest, ALinkAtTheLockFilesNameIsReplacedAndASecondCopyIsStillNoticed)
+{
+    this->MakePlayers(42);
+    this->NewState();
+    this->app->Close();
+    this->app->Release();
+    this->ks.reset();
+    ResetStandIns();
+    const std::filesystem::path lockFile = this->dir / "boxing.lock";
+    const std::filesystem::path victim = this->dir / "victim";
+    std::ofstream(victim) << "the player's own file";
+    std::filesystem::remove(lockFile);
+    std::filesystem::create_symlink(victim, lockFile);
+    this->ks = NewGameKernel(nmatchtest_package);
+    this->ks->SetLogHandler(&this->log);
+    nFileServer2::Instance()->SetAssign("home", (this->dir.string() + "/").c_str());
+    this->app = static_cast<TestGameApp*>(this->ks->New("matchgameapp", "/theApp"));
+    ASSERT_TRUE(this->app->Open());
+    EXPECT_TRUE(this->app->MaySaveHome()) << this->log.text;
+    EXPECT_EQ(this->log.text.find("cannot be made"), std::string::npos) << this->log.text;
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(lockFile)));
+    EXPECT_EQ(ReadWholeFile(victim.string()), "the player's own file");
+    // a second copy on the same home finds the lock held
+    nHomeLock second;
+    EXPECT_FALSE(second.Acquire(nHomeLock::FileName));
+    EXPECT_TRUE(second.HeldElsewhere());
 }
 
 TEST_F(PlayersFileTest, ASecondCopyOfTheGameSaysSoAndSavesNothing)

@@ -1,10 +1,12 @@
 //------------------------------------------------------------------------------
 //  The game application, headless, ended from outside in the middle of a
 //  match the player has won: a console line that makes Tcl give up for
-//  want of memory, a hang-up of its session, and its X server gone. Each
-//  game runs in a child process of its own, as the program would, with
-//  the program's log file; the test looks at how the process ended, what
-//  it said and what the players' file holds afterwards.
+//  want of memory, the signals that end a program (also while its main
+//  thread is stuck in a frame or a console line), the signals that would
+//  kill it unasked, and its X server gone. Each game runs in a child
+//  process of its own, as the program would, with the program's signal
+//  handler and log file; the test looks at how the process ended, what it
+//  said and what the players' file holds afterwards.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@
 #include "kernel/nkernelserver.h"
 #include "kernel/nwin32loghandler.h"
 #include "launcher/nboxingkernel.h"
+#include "platform/nplatformendsignals.h"
 #include "platform/nplatformwindow.h"
 
 #include <csignal>
@@ -32,6 +35,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,7 +51,11 @@ enum ChildFailure
     WrongVideoDriver = 71,
     LoopEndedWithoutRequest = 72,
     CannotOpen = 73,
+    NoSignalHandler = 74,
 };
+
+/// the longest a game may take to end after a signal asked it to
+const int EndSeconds = 15;
 
 bool InMatch()
 {
@@ -126,6 +134,12 @@ protected:
         ASSERT_EQ(SavedInt(this->home, "me/next-enemy"), 0);
     }
     void TearDown() override { std::filesystem::remove_all(this->home); }
+    /// the next game of a test plays on a home of its own
+    void FreshHome()
+    {
+        this->TearDown();
+        this->SetUp();
+    }
 
     /**
         The game in a child process, its standard error in the home's
@@ -136,7 +150,7 @@ protected:
         on the program's end request, with a ChildFailure otherwise.
         Returns when the match runs, before 'inMatch'.
     */
-    void StartGame(const std::function<void()>& inMatch)
+    void StartGame(const std::function<void(HeadlessGame&)>& inMatch)
     {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
@@ -168,16 +182,36 @@ protected:
         this->child = 0;
         return Ending{status, ReadWholeFile(this->home + "stderr.txt"), ReadWholeFile(this->home + "bin.log")};
     }
+    /// as Ended, for a child asked to end now: one that is still there after EndSeconds is killed and failed
+    Ending EndedInTime()
+    {
+        int status = -1;
+        for (int tenths = 0; tenths < EndSeconds * 10 && this->child > 0; tenths++)
+        {
+            if (waitpid(this->child, &status, WNOHANG) == this->child) this->child = 0;
+            else usleep(100000);
+        }
+        if (this->child > 0)
+        {
+            ADD_FAILURE() << "the game did not end within " << EndSeconds << " seconds";
+            kill(this->child, SIGKILL);
+        }
+        Ending ending = this->Ended();
+        if (this->child == 0 && ending.status == -1) ending.status = status;
+        return ending;
+    }
 
     std::string home;
     pid_t child = 0;
 
 private:
-    int PlayInChild(int running, const std::function<void()>& inMatch)
+    int PlayInChild(int running, const std::function<void(HeadlessGame&)>& inMatch)
     {
         const int err = open((this->home + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(err, STDERR_FILENO);
         close(err);
+        // as the program's entry does, before anything else
+        if (!nPlatformEndSignals::Install()) return NoSignalHandler;
         std::unique_ptr<nWin32LogHandler> fileLog;
         HeadlessGame game(this->home);
         fileLog = std::make_unique<nWin32LogHandler>("Boxing", "ZORVEK Games");
@@ -193,10 +227,10 @@ private:
         const char c = 1;
         if (write(running, &c, 1) != 1) return NoMatch;
         close(running);
-        inMatch();
+        inMatch(game);
         // far more frames than any ending needs; the loop ends on the end request
         game.Run(100000);
-        const bool requested = nPlatformWindow::TakeEndRequest();
+        const bool requested = nPlatformEndSignals::Requested();
         game.Close();
         return requested ? 0 : LoopEndedWithoutRequest;
     }
@@ -213,7 +247,7 @@ void ExpectTold(const std::string& text, const std::string& reason)
 
 TEST_F(GameEndTest, AConsoleLineThatLeavesTclWithoutMemorySavesTheProgressAndEndsWithExitCodeOne)
 {
-    this->StartGame([] {
+    this->StartGame([](HeadlessGame&) {
         // memory is short: the address space has room for a little more than the game has now
         long pages = 0;
         FILE* statm = fopen("/proc/self/statm", "r");
@@ -233,13 +267,84 @@ TEST_F(GameEndTest, AConsoleLineThatLeavesTclWithoutMemorySavesTheProgressAndEnd
     EXPECT_EQ(SavedInt(this->home, "me/next-enemy"), 1) << ending.log;
 }
 
-TEST_F(GameEndTest, AHangUpSavesTheProgressAndEndsTheGameAsSigtermDoes)
+TEST_F(GameEndTest, EachEndSignalSavesTheProgressAndEndsTheGameThroughItsLoop)
 {
-    this->StartGame([] {});
-    ASSERT_EQ(kill(this->child, SIGHUP), 0);
-    const Ending ending = this->Ended();
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+    {
+        SCOPED_TRACE(nPlatformEndSignals::Name(sig));
+        this->StartGame([](HeadlessGame&) {});
+        ASSERT_EQ(kill(this->child, sig), 0);
+        const Ending ending = this->EndedInTime();
+        ASSERT_TRUE(WIFEXITED(ending.status)) << ending.status << "\n" << ending.err;
+        EXPECT_EQ(WEXITSTATUS(ending.status), 0) << ending.err;
+        EXPECT_NE(ending.err.find(std::string(nPlatformEndSignals::Name(sig)) + ": ending"), std::string::npos)
+            << ending.err;
+        EXPECT_EQ(SavedInt(this->home, "me/next-enemy"), 1) << ending.log;
+        this->FreshHome();
+    }
+}
+
+TEST_F(GameEndTest, SignalsThatMeanNothingToTheGameAreIgnoredAndItPlaysOn)
+{
+    this->StartGame([](HeadlessGame&) {});
+    // each would end the process unsaved by default; the game must still be there for SIGTERM
+    for (const int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGTERM}) ASSERT_EQ(kill(this->child, sig), 0);
+    const Ending ending = this->EndedInTime();
     ASSERT_TRUE(WIFEXITED(ending.status)) << ending.status << "\n" << ending.err;
     EXPECT_EQ(WEXITSTATUS(ending.status), 0) << ending.err;
+    for (const char* said : {"SIGUSR1 ignored", "SIGUSR2 ignored", "SIGALRM ignored"})
+    {
+        EXPECT_NE(ending.err.find(said), std::string::npos) << ending.err;
+    }
+    EXPECT_EQ(SavedInt(this->home, "me/next-enemy"), 1) << ending.log;
+}
+
+TEST_F(GameEndTest, SigtermEndsAGameStuckInAFrameOrAConsoleLineWithTheProgressSaved)
+{
+    const struct
+    {
+        const char* where;
+        std::function<void(HeadlessGame&)> stuck;
+        /// whether a limit of the console line may end the line first, so that the loop ends the game
+        bool lineMayEnd;
+    } cases[] = {
+        // a frame that waits for ever (a driver or a disk that never answers)
+        {"frame", [](HeadlessGame& game) { game.App()->afterFrame = [](int) { for (;;) pause(); }; }, false},
+        // a console line that opens a pipe no one writes to: the open waits for a writer
+        {"console line",
+         [this](HeadlessGame&) {
+             const std::string fifo = this->home + "nobody-writes";
+             if (mkfifo(fifo.c_str(), 0600) == 0) HeadlessGame::ConsoleLine("open " + fifo + " r");
+         },
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.where);
+        this->StartGame(c.stuck);
+        ASSERT_EQ(kill(this->child, SIGTERM), 0);
+        const Ending ending = this->EndedInTime();
+        ASSERT_TRUE(WIFEXITED(ending.status)) << ending.status << "\n" << ending.err;
+        EXPECT_EQ(SavedInt(this->home, "me/next-enemy"), 1) << ending.log;
+        this->FreshHome();
+        if (c.lineMayEnd && WEXITSTATUS(ending.status) == 0) continue;
+        // the main thread cannot answer: the signal's watcher ends the game through the abrupt end
+        EXPECT_EQ(WEXITSTATUS(ending.status), 1) << ending.err;
+        ExpectTold(ending.err, "the program did not end within 4 seconds of SIGTERM");
+        ExpectTold(ending.log, "the program did not end within 4 seconds of SIGTERM");
+    }
+}
+
+TEST_F(GameEndTest, ASecondEndSignalWhileTheGameEndsEndsItAtOnceWithTheProgressSaved)
+{
+    this->StartGame([](HeadlessGame& game) { game.App()->afterFrame = [](int) { for (;;) pause(); }; });
+    ASSERT_EQ(kill(this->child, SIGTERM), 0);
+    ASSERT_EQ(kill(this->child, SIGINT), 0);
+    const Ending ending = this->EndedInTime();
+    ASSERT_TRUE(WIFEXITED(ending.status)) << ending.status << "\n" << ending.err;
+    EXPECT_EQ(WEXITSTATUS(ending.status), 1) << ending.err;
+    ExpectTold(ending.err, "came while the program was ending on SIG");
+    EXPECT_EQ(ending.err.find("did not end within"), std::string::npos) << ending.err;
     EXPECT_EQ(SavedInt(this->home, "me/next-enemy"), 1) << ending.log;
 }
 
@@ -249,7 +354,7 @@ TEST_F(GameEndTest, TheXServerGoneSavesTheProgressAndEndsWithExitCodeOne)
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
     ScopedEnv display("DISPLAY", server.Display().c_str());
     ScopedEnv driver("SDL_VIDEODRIVER", "x11");
-    this->StartGame([] {});
+    this->StartGame([](HeadlessGame&) {});
     server.End();
     const Ending ending = this->Ended();
     ASSERT_TRUE(WIFEXITED(ending.status)) << ending.status << "\n" << ending.err;

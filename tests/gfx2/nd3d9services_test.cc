@@ -377,6 +377,23 @@ TEST_F(ServicesTest, ATgaScreenshotIsWrittenAndUnknownExtensionsSaveABitmap)
     EXPECT_NE(this->log.text.find("Failed to save file"), std::string::npos);
 }
 
+// a screenshot's name that is another name of a file elsewhere (a hard link planted in a folder
+// others may write): the screenshot takes the name, the other file keeps its content
+TEST_F(ServicesTest, AScreenshotOverAHardLinkLeavesTheLinkedFileAlone)
+{
+    ASSERT_TRUE(this->gfx->BeginScene());
+    this->gfx->Clear(nGfxServer2::ColorBuffer, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0);
+    this->gfx->EndScene();
+    this->gfx->PresentScene();
+    const std::string victim = this->dir + "/victim";
+    std::ofstream(victim) << "the player's own file";
+    std::filesystem::create_hard_link(victim, this->dir + "/s.bmp");
+    EXPECT_TRUE(this->gfx->Screenshot((this->dir + "/s.bmp").c_str())) << this->log.text;
+    EXPECT_EQ(ReadWholeFile(victim), "the player's own file");
+    EXPECT_EQ(ReadWholeFile(this->dir + "/s.bmp").substr(0, 2), "BM");
+    EXPECT_EQ(std::filesystem::hard_link_count(victim), 1u);
+}
+
 //--- viewport and clear -------------------------------------------------------------------------
 
 TEST_F(ServicesTest, TheViewportReachesTheDeviceInWholePixels)

@@ -6,8 +6,10 @@
 
 #include "gfx2/nwin32windowhandler.h"
 #include "kernel/nenv.h"
+#include "platform/nplatformendsignals.h"
 
 #include <csignal>
+#include <unistd.h>
 
 namespace
 {
@@ -285,11 +287,19 @@ TEST_F(Win32WindowHandlerTest, ClosingTheWindowEndsTheLoopWhenTheHookAgrees)
     EXPECT_FALSE(this->handler->Trigger());  // never cleared
 }
 
-TEST_F(Win32WindowHandlerTest, SigintEndsTheLoop)
+TEST_F(Win32WindowHandlerTest, SigintEndsTheLoopThroughTheProgramsHandler)
 {
-    ASSERT_TRUE(this->handler->Trigger());
-    raise(SIGINT);
-    EXPECT_FALSE(this->handler->Trigger());
+    // the program's handler lives for the rest of the process: the signal comes in a child of its own
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!nPlatformEndSignals::Install() || !this->handler->Trigger()) _exit(2);
+            raise(SIGINT);
+            // the watcher thread takes the signal; a later pump hands the request out
+            while (this->handler->Trigger()) SDL_Delay(1);
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "SIGINT: ending");
 }
 
 TEST_F(Win32WindowHandlerTest, ExposeRepaints)

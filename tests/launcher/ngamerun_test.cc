@@ -55,20 +55,27 @@ TEST(GameRun, MissingClassesEndTheRunWithAMessageTwice)
     std::filesystem::remove_all(home);
 }
 
-// a link planted at the log's name in the game's folder: the run writes its own log in its place
+// a link planted at the log's name in the game's folder, symbolic or hard (another name of
+// the player's file): the run writes its own log in its place
 TEST(GameRun, ALinkAtTheLogsNameIsReplacedAndItsTargetLeftAlone)
 {
-    const std::string home = MakeTempDir("gamerun") + "/";
-    const std::string victim = MakeTempDir("gamerun-victim") + "/victim";
-    std::ofstream(victim) << "the player's own file";
-    std::filesystem::create_symlink(victim, home + "bin.log");
-    std::string failure;
-    EXPECT_FALSE(nRunBoxingGame(home, failure, NewKernelWithoutGame));
-    EXPECT_EQ(ReadWholeFile(victim), "the player's own file");
-    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(home + "bin.log")));
-    EXPECT_NE(ReadWholeFile(home + "bin.log").find("'napp', "), std::string::npos);
-    std::filesystem::remove_all(home);
-    std::filesystem::remove_all(std::filesystem::path(victim).parent_path());
+    for (const bool hard : {false, true})
+    {
+        SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+        const std::string home = MakeTempDir("gamerun") + "/";
+        const std::string victim = MakeTempDir("gamerun-victim") + "/victim";
+        std::ofstream(victim) << "the player's own file";
+        if (hard) std::filesystem::create_hard_link(victim, home + "bin.log");
+        else std::filesystem::create_symlink(victim, home + "bin.log");
+        std::string failure;
+        EXPECT_FALSE(nRunBoxingGame(home, failure, NewKernelWithoutGame));
+        EXPECT_EQ(ReadWholeFile(victim), "the player's own file");
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(home + "bin.log")));
+        EXPECT_EQ(std::filesystem::hard_link_count(home + "bin.log"), 1u);
+        EXPECT_NE(ReadWholeFile(home + "bin.log").find("'napp', "), std::string::npos);
+        std::filesystem::remove_all(home);
+        std::filesystem::remove_all(std::filesystem::path(victim).parent_path());
+    }
 }
 
 TEST(GameRun, TheProgramKernelKnowsTheGameAndTheEngine)

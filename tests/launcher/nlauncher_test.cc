@@ -5,12 +5,15 @@
 #include "launcherfixture.h"
 
 #include "misc/nprefserver.h"
+#include "platform/nplatformendsignals.h"
 #include "platform/nplatformwindow.h"
 #include "usertempdir.h"
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <unistd.h>
 
@@ -222,38 +225,109 @@ TEST_F(LauncherTest, WhatThePlayerDidDuringTheGameIsDropped)
     EXPECT_TRUE(this->launcher->GetDialog()->IsVisible());
 }
 
-TEST_F(LauncherTest, ASigtermOrAHangUpDuringTheGameEndsTheProgramAfterTheGame)
+TEST_F(LauncherTest, AnEndSignalDuringTheGameEndsTheProgramAfterTheGame)
 {
-    for (const int sig : {SIGTERM, SIGHUP})
+    // the program's handler lives for the rest of the process: each signal comes in a child of its own
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
     {
         SCOPED_TRACE(sig);
-        this->NewLauncher();
-        // the stand-in game has a window, as the game does, and its loop sees the signal
-        bool quitSeen = false;
-        this->launcher->SetGameRun([&](const std::string&, std::string&) {
-            nPlatformWindow window;
-            std::string error;
-            if (!window.Open("game", false, error)) return false;
-            kill(getpid(), sig);
-            nPlatformWindowEvent events[16];
-            for (int tries = 0; tries < 1000 && !quitSeen; tries++)
+        EXPECT_EXIT(
             {
-                const int n = nPlatformWindow::DrainEvents(events, 16);
-                for (int i = 0; i < n; i++) quitSeen = quitSeen || events[i].kind == nPlatformWindowEvent::Quit;
-                if (!quitSeen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            return true;
-        });
-        this->Start();
-        this->Click(nLauncher::IdPlay);
-        ASSERT_TRUE(quitSeen);
-        EXPECT_TRUE(this->launcher->IsEnded());
-        EXPECT_FALSE(this->launcher->GetDialog()->IsVisible());
+                if (!nPlatformEndSignals::Install()) _exit(2);
+                // the stand-in game has a window, as the game does, and its loop sees the signal
+                bool quitSeen = false;
+                this->launcher->SetGameRun([&](const std::string&, std::string&) {
+                    nPlatformWindow window;
+                    std::string error;
+                    if (!window.Open("game", false, error)) return false;
+                    kill(getpid(), sig);
+                    nPlatformWindowEvent events[16];
+                    while (!quitSeen)
+                    {
+                        const int n = nPlatformWindow::DrainEvents(events, 16);
+                        for (int i = 0; i < n; i++) quitSeen = quitSeen || events[i].kind == nPlatformWindowEvent::Quit;
+                        if (!quitSeen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    }
+                    return true;
+                });
+                this->Start();
+                this->Click(nLauncher::IdPlay);
+                const bool ended = quitSeen && this->launcher->IsEnded() && !this->launcher->GetDialog()->IsVisible();
+                _exit(ended ? 0 : 3);
+            },
+            ::testing::ExitedWithCode(0), std::string(nPlatformEndSignals::Name(sig)) + ": ending");
     }
-    // with the game's window gone a hang-up is the system's again: it would end the test program
-    struct sigaction now = {};
-    ASSERT_EQ(sigaction(SIGHUP, nullptr, &now), 0);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+TEST_F(LauncherTest, AnEndSignalWhileTheLauncherWaitsEndsItWithThePlayersChoiceSaved)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const Prefs chosen{{"window-width", "800"}, {"window-height", "600"}};
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+    {
+        SCOPED_TRACE(sig);
+        EXPECT_EXIT(
+            {
+                if (!nPlatformEndSignals::Install()) _exit(2);
+                this->launcher->SetDisplayModes([this] { return this->displayModes; });
+                // once the launcher shows, the player picks 800x600, then the session sends the
+                // signal from outside while the launcher waits for the player
+                const std::string list = "[lsearch -inline -glob [concat {*}[lmap f [winfo children .launcher] "
+                                         "{winfo children $f}]] *.list" +
+                                         std::to_string(nLauncher::IdResolution) + "]";
+                this->WhenShown(".launcher", 0,
+                                "set l " + list + "; lassign [$l bbox 1] x y w h; "
+                                "event generate $l <ButtonPress-1> -x [expr {$x + 2}] -y [expr {$y + $h / 2}]; "
+                                "event generate $l <ButtonRelease-1> -x [expr {$x + 2}] -y [expr {$y + $h / 2}]; "
+                                "after idle {exec kill -" + std::string(nPlatformEndSignals::Name(sig) + 3) +
+                                    " [pid]}");
+                const int result = this->launcher->Run();
+                // the launcher kernel is gone: the preferences are read as the game reads them
+                _exit(result == 0 && this->ReadPrefs() == chosen ? 0 : 3);
+            },
+            ::testing::ExitedWithCode(0), std::string(nPlatformEndSignals::Name(sig)) + ": ending");
+    }
+}
+
+TEST_F(LauncherTest, NoOtherClientOfTheDisplayCanSendCommandsToTheLauncher)
+{
+    this->Start();
+    std::string name;
+    ASSERT_TRUE(this->host->Eval("tk appname", &name));
+    std::string commands;
+    ASSERT_TRUE(this->host->Eval("info commands send", &commands));
+    EXPECT_EQ(commands, "");
+    // another program on the display: it lists the programs it could send to, and tries each
+    const std::string script = MakeTempDir("launcher-send") + "/sender.tcl";
+    {
+        std::ofstream out(script);
+        out << "set reached {}\n"
+               "foreach app [winfo interps] {\n"
+               "    if {$app eq [tk appname]} continue\n"
+               "    if {![catch {send -async $app {set ::sentFromOutside 1}}]} {lappend reached $app}\n"
+               "}\n"
+               "puts \"interps: [winfo interps]\"\n"
+               "puts \"reached: $reached\"\n"
+               "exit 0\n";
+    }
+    std::string output;
+    {
+        FILE* sender = popen(("wish " + script + " 2>&1").c_str(), "r");
+        ASSERT_NE(sender, nullptr);
+        char buffer[512];
+        while (fgets(buffer, sizeof(buffer), sender)) output += buffer;
+        ASSERT_EQ(pclose(sender), 0) << output;
+    }
+    std::filesystem::remove_all(std::filesystem::path(script).parent_path());
+    EXPECT_NE(output.find("interps: "), std::string::npos) << output;
+    EXPECT_NE(output.find("reached: \n"), std::string::npos) << output;
+    EXPECT_EQ(output.find("interps: " + name + " "), std::string::npos) << output;
+    EXPECT_EQ(output.find(" " + name + "\n"), std::string::npos) << output;
+    this->Pump();
+    std::string sent;
+    ASSERT_TRUE(this->host->Eval("info exists ::sentFromOutside", &sent));
+    EXPECT_EQ(sent, "0");
 }
 
 TEST_F(LauncherTest, GameThatCannotStartShowsTheLauncherWithAMessage)
