@@ -15,13 +15,9 @@
 
 #include "game/nai.h"
 #include "game/ngame.h"
-#include "game/nhomefile.h"
 #include "game/nplayer.h"
-#include "game/nplayerfile.h"
-#include "kernel/nenv.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/nwin32loghandler.h"
-#include "launcher/nboxingkernel.h"
 #include "platform/nplatformendsignals.h"
 #include "platform/nplatformwindow.h"
 
@@ -61,20 +57,6 @@ bool InMatch()
 {
     return nGame::HasInstance() && nGame::Instance()->IsMatchRunning() && nPlayer::HasInstance() &&
            nAI::HasInstance();
-}
-
-/// the int the players' file in the home holds at the path below its node, -1 without one
-int SavedInt(const std::string& home, const std::string& path)
-{
-    std::unique_ptr<nKernelServer> ks = nNewBoxingKernel(home);
-    // a player names its model, which the game's library holds
-    ks->New("nroot", "/usr/lib/models/body");
-    ks->PushCwd(static_cast<nRoot*>(ks->Lookup("/usr")));
-    nRoot* players = nHomeFile::Load(nPlayerFile::FileName, "players");
-    ks->PopCwd();
-    nRoot* found = players ? ks->Lookup((std::string(nPlayerFile::PlayersPath) + "/" + path).c_str()) : nullptr;
-    nEnv* env = (found && found->IsA("nenv")) ? static_cast<nEnv*>(found) : nullptr;
-    return (env && env->GetType() == nArg::Int) ? env->GetI() : -1;
 }
 
 /// an X server of the test's own, which the test can end under a game
@@ -131,7 +113,7 @@ protected:
     {
         this->home = HeadlessGame::MakeHome();
         ASSERT_FALSE(this->home.empty());
-        ASSERT_EQ(SavedInt(this->home, "me/next-enemy"), 0);
+        ASSERT_EQ(HeadlessGame::SavedPlayerInt(this->home, "me/next-enemy"), 0);
     }
     void TearDown() override { std::filesystem::remove_all(this->home); }
     /// the next game of a test plays on a home of its own
@@ -264,7 +246,7 @@ TEST_F(GameEndTest, AConsoleLineThatLeavesTclWithoutMemorySavesTheProgressAndEnd
     EXPECT_EQ(WEXITSTATUS(ending.status), 1) << ending.err;
     ExpectTold(ending.err, "unable to alloc 800000016 bytes");
     ExpectTold(ending.log, "unable to alloc 800000016 bytes");
-    EXPECT_EQ(SavedInt(this->home, "me/next-enemy"), 1) << ending.log;
+    EXPECT_EQ(HeadlessGame::SavedPlayerInt(this->home, "me/next-enemy"), 1) << ending.log;
 }
 
 TEST_F(GameEndTest, EachEndSignalSavesTheProgressAndEndsTheGameThroughItsLoop)
@@ -279,7 +261,7 @@ TEST_F(GameEndTest, EachEndSignalSavesTheProgressAndEndsTheGameThroughItsLoop)
         EXPECT_EQ(WEXITSTATUS(ending.status), 0) << ending.err;
         EXPECT_NE(ending.err.find(std::string(nPlatformEndSignals::Name(sig)) + ": ending"), std::string::npos)
             << ending.err;
-        EXPECT_EQ(SavedInt(this->home, "me/next-enemy"), 1) << ending.log;
+        EXPECT_EQ(HeadlessGame::SavedPlayerInt(this->home, "me/next-enemy"), 1) << ending.log;
         this->FreshHome();
     }
 }
@@ -296,7 +278,7 @@ TEST_F(GameEndTest, SignalsThatMeanNothingToTheGameAreIgnoredAndItPlaysOn)
     {
         EXPECT_NE(ending.err.find(said), std::string::npos) << ending.err;
     }
-    EXPECT_EQ(SavedInt(this->home, "me/next-enemy"), 1) << ending.log;
+    EXPECT_EQ(HeadlessGame::SavedPlayerInt(this->home, "me/next-enemy"), 1) << ending.log;
 }
 
 TEST_F(GameEndTest, SigtermEndsAGameStuckInAFrameOrAConsoleLineWithTheProgressSaved)
@@ -325,7 +307,7 @@ TEST_F(GameEndTest, SigtermEndsAGameStuckInAFrameOrAConsoleLineWithTheProgressSa
         ASSERT_EQ(kill(this->child, SIGTERM), 0);
         const Ending ending = this->EndedInTime();
         ASSERT_TRUE(WIFEXITED(ending.status)) << ending.status << "\n" << ending.err;
-        EXPECT_EQ(SavedInt(this->home, "me/next-enemy"), 1) << ending.log;
+        EXPECT_EQ(HeadlessGame::SavedPlayerInt(this->home, "me/next-enemy"), 1) << ending.log;
         this->FreshHome();
         if (c.lineMayEnd && WEXITSTATUS(ending.status) == 0) continue;
         // the main thread cannot answer: the signal's watcher ends the game through the abrupt end
@@ -345,7 +327,7 @@ TEST_F(GameEndTest, ASecondEndSignalWhileTheGameEndsEndsItAtOnceWithTheProgressS
     EXPECT_EQ(WEXITSTATUS(ending.status), 1) << ending.err;
     ExpectTold(ending.err, "came while the program was ending on SIG");
     EXPECT_EQ(ending.err.find("did not end within"), std::string::npos) << ending.err;
-    EXPECT_EQ(SavedInt(this->home, "me/next-enemy"), 1) << ending.log;
+    EXPECT_EQ(HeadlessGame::SavedPlayerInt(this->home, "me/next-enemy"), 1) << ending.log;
 }
 
 TEST_F(GameEndTest, TheXServerGoneSavesTheProgressAndEndsWithExitCodeOne)
@@ -362,5 +344,5 @@ TEST_F(GameEndTest, TheXServerGoneSavesTheProgressAndEndsWithExitCodeOne)
     const std::string reason = "the connection to the display " + server.Display() + " was lost";
     ExpectTold(ending.err, reason);
     ExpectTold(ending.log, reason);
-    EXPECT_EQ(SavedInt(this->home, "me/next-enemy"), 1) << ending.log;
+    EXPECT_EQ(HeadlessGame::SavedPlayerInt(this->home, "me/next-enemy"), 1) << ending.log;
 }
