@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace
@@ -32,7 +33,10 @@ void SaysSavedOnEnd(const char* reason)
 [[noreturn]] void LoopUntilRequested()
 {
     while (!nPlatformEndSignals::Requested()) usleep(1000);
-    _exit(0);
+    // straight to the kernel: the thread sanitizer's _exit finalises for longer
+    // than the short grace, and the watcher would end the process first
+    syscall(SYS_exit_group, 0);
+    for (;;) pause();
 }
 
 /// a main thread that never looks at the request again
