@@ -313,7 +313,7 @@ TEST_F(LauncherTest, NoOtherClientOfTheDisplayCanSendCommandsToTheLauncher)
     }
     std::string output;
     {
-        FILE* sender = popen(("wish " + script + " 2>&1").c_str(), "r");
+        FILE* sender = popen(("wish8.6 " + script + " 2>&1").c_str(), "r");
         ASSERT_NE(sender, nullptr);
         char buffer[512];
         while (fgets(buffer, sizeof(buffer), sender)) output += buffer;
