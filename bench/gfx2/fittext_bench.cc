@@ -9,13 +9,9 @@
 //------------------------------------------------------------------------------
 #include <benchmark/benchmark.h>
 
-#include "gfx2/nd3d9package.h"
+#include "textbenchdisplay.h"
+
 #include "gfx2/nd3d9server.h"
-#include "gfx2/ngfx2package.h"
-#include "input/ninputpackage.h"
-#include "kernel/nfileserver2.h"
-#include "kernel/nkernelserver.h"
-#include "resource/nresourcepackage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,29 +27,7 @@ namespace
 const vector2 Box(0.18f, 0.1f);
 
 /// the server's display open at 640x480 with its default font current
-struct FitScene
-{
-    nKernelServer ks{nresource_package, ngfx2_package, ninput_package, nd3d9_package};
-    nD3D9Server* gfx = nullptr;
-
-    FitScene()
-    {
-        nFileServer2::Instance()->SetAssign("shaders", ENGINE_SHADERS_DIR);
-        this->ks.New("nresourceserver", "/sys/servers/resource");
-        this->gfx = static_cast<nD3D9Server*>(this->ks.New("nd3d9server", "/sys/servers/gfx"));
-        this->gfx->SetDisplayMode(nDisplayMode2("bench", nDisplayMode2::Windowed, 0, 0, 640, 480, false));
-        if (!this->gfx->OpenDisplay() || !this->gfx->GetDefaultFont())
-        {
-            fprintf(stderr, "no display or no default font\n");
-            exit(1);
-        }
-        this->gfx->SetFont(this->gfx->GetDefaultFont());
-    }
-    ~FitScene()
-    {
-        this->gfx->CloseDisplay();
-    }
-};
+using FitScene = TextBenchDisplay;
 
 FitScene* TheFitScene()
 {

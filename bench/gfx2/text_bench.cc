@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "rasterrepetitions.h"
+#include "textbenchdisplay.h"
 
 #include "gfx2/nd3d9package.h"
 #include "gfx2/nd3d9server.h"
@@ -36,26 +37,14 @@ const int NumLines = 1000;
 const int LineLength = 40;
 
 /// the server's display open at 640x480 with its default font
-struct Scene
+struct Scene : TextBenchDisplay
 {
-    nKernelServer ks{nresource_package, ngfx2_package, ninput_package, nd3d9_package};
-    nD3D9Server* gfx = nullptr;
     nShader2* shader = nullptr;
     nDynamicMesh mesh;
     nString line;
 
     Scene()
     {
-        nFileServer2::Instance()->SetAssign("shaders", ENGINE_SHADERS_DIR);
-        this->ks.New("nresourceserver", "/sys/servers/resource");
-        this->gfx = static_cast<nD3D9Server*>(this->ks.New("nd3d9server", "/sys/servers/gfx"));
-        this->gfx->SetDisplayMode(nDisplayMode2("bench", nDisplayMode2::Windowed, 0, 0, 640, 480, false));
-        if (!this->gfx->OpenDisplay() || !this->gfx->GetDefaultFont())
-        {
-            fprintf(stderr, "no display or no default font\n");
-            exit(1);
-        }
-        this->gfx->SetFont(this->gfx->GetDefaultFont());
         this->shader = this->gfx->NewShader("textbench");
         this->shader->SetFilename("shaders:text.fx");
         if (!this->shader->Load())
@@ -78,7 +67,6 @@ struct Scene
     ~Scene()
     {
         this->shader->Release();
-        this->gfx->CloseDisplay();
     }
 
     void DrawText()

@@ -78,6 +78,14 @@ const char* ValueFault(nRoot* have, nEnv* library)
     return usable ? nullptr : "is out of its range";
 }
 
+/// Results: the number of players below the node
+int CountPlayers(const nRoot* players)
+{
+    int count = 0;
+    for (const nRoot* p = players->GetHead(); p; p = p->GetSucc()) count++;
+    return count;
+}
+
 /// a new nenv of the name below the player holding the library's value
 void CopyValue(nRoot* player, nEnv* library)
 {
@@ -237,8 +245,7 @@ nRoot* nPlayerFile::LoadFile()
  */
 bool nPlayerFile::KeepFirstPlayers(nRoot* players, nString& notice)
 {
-    int count = 0;
-    for (nRoot* p = players->GetHead(); p; p = p->GetSucc()) count++;
+    const int count = CountPlayers(players);
     if (count <= MaxPlayers) return true;
     for (int i = count; i > MaxPlayers; i--) players->GetTail()->Release();
     const nString aside = nHomeFile::RealPath(BrokenFileName);
@@ -321,8 +328,7 @@ std::vector<nRoot*> nPlayerFile::LeaveWhatFits(nRoot* players, bool& ok)
     std::vector<nRoot*> out;
     nString why;
     ok = true;
-    int count = 0;
-    for (nRoot* p = players->GetHead(); p; p = p->GetSucc()) count++;
+    const int count = CountPlayers(players);
     if (count <= MaxPlayers && rules.Admits(players, why)) return out;
     nString firstWhy = why.IsEmpty() ? nString("there are more than the players the game keeps") : why;
 
