@@ -6,8 +6,8 @@
 //  loads it and mended from the library's player. Afterwards a file that
 //  did not load is kept aside; every saved player holds each value of the
 //  library's player in its type and range, its opponent is one that
-//  exists, and, when the home rules admit the mended players, they save
-//  and load again. The file is read as data: it makes nothing outside the
+//  exists, and the mended players save (the one the game plays first,
+//  whole or with the game's values) and load again. The file is read as data: it makes nothing outside the
 //  players (not even a server for the parser its header names) and runs
 //  no program; a loaded file keeps to the rules' counts.
 //------------------------------------------------------------------------------
@@ -180,20 +180,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     nString why;
-    if (!nHomeFile::Rules().Admits(players, why)) Fail("a loaded file broke the rules:", why.Get(), "");
+    if (!nHomeFile::AddressedRules().Admits(players, why)) Fail("a loaded file broke the rules:", why.Get(), "");
     nPlayerFile::MendAll();
     for (nRoot* p = players->GetHead(); p; p = p->GetSucc()) CheckPlayer(p, k.library);
     const int count = CountPlayers();
-    // mending adds values to each player: what no longer fits the rules
-    // is the saver's to bring back within them
-    if (!nHomeFile::Rules().Admits(players, why))
-    {
-        players->Release();
-        return 0;
-    }
+    const std::string first = players->GetHead() ? players->GetHead()->GetName() : "";
+    const int score = first.empty() ? 0 : static_cast<nEnv*>(players->GetHead()->Find("score"))->GetI();
+    // mending added values to each player: the save leaves out what no
+    // longer fits, never the player the game plays
+    if (!maySave) return 0;
     if (!nPlayerFile::Save()) Fail("the mended players were not saved", "", "");
+    // a file of more players than the game keeps was set aside when read
+    unlink((k.home + "players.n2.broken").c_str());
     nString again;
-    if (!nPlayerFile::Load(again, maySave) || CountPlayers() != count) Fail("the saved players did not load again", "", "");
-    if (nRoot* p = k.ks->Lookup("/usr/players")) p->Release();
+    players = nPlayerFile::Load(again, maySave);
+    if (!players || !again.IsEmpty() || k.Exists("players.n2.broken"))
+    {
+        Fail("the saved players did not load again", again.Get(), "");
+    }
+    if (CountPlayers() > count || (count > 0) != (CountPlayers() > 0)) Fail("the saved players are others", "", "");
+    if (!first.empty())
+    {
+        nRoot* p = players->GetHead();
+        nRoot* s = p->Find("score");
+        if (first != p->GetName() || !s || !s->IsA("nenv") || static_cast<nEnv*>(s)->GetI() != score)
+        {
+            Fail("the player the game plays did not load again as saved", first.c_str(), "score");
+        }
+    }
+    players->Release();
     return 0;
 }

@@ -39,16 +39,31 @@ nString nHomeFile::WhyNotSavable(const char* path)
     return nString(nPlatformFile::WhyNotSavable(RealPath(path).Get()).c_str());
 }
 
+namespace
+{
+/// the rules of every home file, with the characters its names may not hold
+nDataRules HomeRules(const char* nameBans)
+{
+    return nDataRules({"ntclserver", "nbinscriptserver"}, {"nroot", "nenv"},
+                      {"seti", "setf", "setb", "sets", "seto", "setf4"},
+                      {nHomeFile::MaxSize, nHomeFile::MaxObjects, nHomeFile::MaxString}, nameBans);
+}
+}  // namespace
+
 const nDataRules& nHomeFile::Rules()
 {
-    static const nDataRules rules({"ntclserver", "nbinscriptserver"}, {"nroot", "nenv"},
-                                  {"seti", "setf", "setb", "sets", "seto", "setf4"},
-                                  {MaxSize, MaxObjects, MaxString});
+    static const nDataRules rules = HomeRules("");
     return rules;
 }
 
-nRoot* nHomeFile::Load(const char* path, const char* name)
+const nDataRules& nHomeFile::AddressedRules()
+{
+    static const nDataRules rules = HomeRules(".");
+    return rules;
+}
+
+nRoot* nHomeFile::Load(const char* path, const char* name, const nDataRules* rules)
 {
     nPersistServer* ps = nKernelServer::Instance()->GetPersistServer();
-    return ps ? ps->LoadOutsideObject(path, name, Rules()) : nullptr;
+    return ps ? ps->LoadOutsideObject(path, name, rules ? *rules : Rules()) : nullptr;
 }

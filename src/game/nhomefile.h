@@ -65,11 +65,18 @@ public:
     */
     static const nDataRules& Rules();
     /**
-        Loads a home file as data under Rules(), below the current object
-        (nPersistServer::LoadOutsideObject).
+        Rules() for a file whose objects the game's scripts address by
+        path words ("/usr/players/<name>/score.geti"): such a word splits
+        at a dot, so no name in it may hold one ("J.R" would be read as
+        the command "R/score.geti" of "/usr/players/J").
+    */
+    static const nDataRules& AddressedRules();
+    /**
+        Loads a home file as data under the rules (Rules() when none are
+        given), below the current object (nPersistServer::LoadOutsideObject).
         Results: the object it makes (named 'name', or after the file when
         0), or 0 when it broke the rules or does not load (reported).
     */
-    static nRoot* Load(const char* path, const char* name);
+    static nRoot* Load(const char* path, const char* name, const nDataRules* rules = nullptr);
 };
 #endif

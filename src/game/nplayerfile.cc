@@ -228,7 +228,7 @@ nRoot* nPlayerFile::LoadFile()
     nRoot* usr = ks->Lookup("/usr");
     if (!usr) usr = static_cast<nRoot*>(ks->New("nroot", "/usr"));
     ks->PushCwd(usr);
-    nRoot* loaded = nHomeFile::Load(FileName, "players");
+    nRoot* loaded = nHomeFile::Load(FileName, "players", &nHomeFile::AddressedRules());
     ks->PopCwd();
     return loaded;
 }
@@ -273,6 +273,35 @@ bool nPlayerFile::KeepFirstPlayers(nRoot* players, nString& notice)
     return kept;
 }
 
+/*
+ * FirstFitsOnceMended --
+ *     The first player is the one the game plays: mending adds the
+ *     library's values it lacks, and a file that held it within the
+ *     counts could then be too large for any save. It is mended now, so
+ *     that what is counted is what the game will write.
+ *     Results: whether the first player, mended, fits a file the next
+ *     start reads. Side effects: the first player is mended (logged).
+ */
+bool nPlayerFile::FirstFitsOnceMended(nRoot* players)
+{
+    nRoot* first = players->GetHead();
+    if (!first) return true;
+    Mend(first, nKernelServer::Instance()->Lookup(LibraryPlayer));
+    std::vector<nRoot*> others;
+    for (nRoot* p = first->GetSucc(); p; p = p->GetSucc()) others.push_back(p);
+    for (nRoot* p : others) p->Remove();
+    nString why;
+    const bool fits = nHomeFile::AddressedRules().Admits(players, why);
+    for (nRoot* p : others) players->AddTail(p);
+    if (!fits)
+    {
+        n_printf("nPlayerFile: the player '%s', completed with the game's values, would not fit a file the game "
+                 "can save (%s)\n",
+                 first->GetName(), why.Get());
+    }
+    return fits;
+}
+
 nRoot* nPlayerFile::Load(nString& notice, bool& maySave)
 {
     nKernelServer* ks = nKernelServer::Instance();
@@ -281,6 +310,11 @@ nRoot* nPlayerFile::Load(nString& notice, bool& maySave)
     nRoot* loaded = nullptr;
     const nHomeFile::Kind kind = nHomeFile::Examine(FileName);
     if (kind == nHomeFile::Loadable) loaded = LoadFile();
+    if (loaded && !FirstFitsOnceMended(loaded))
+    {
+        loaded->Release();
+        loaded = nullptr;
+    }
     if (loaded) maySave = KeepFirstPlayers(loaded, notice);
     else if (kind == nHomeFile::Loadable || kind == nHomeFile::Unloadable) maySave = KeepUnreadable(notice);
     if (maySave) maySave = CheckSavable(notice);
@@ -316,16 +350,42 @@ nRoot* nPlayerFile::CurrentPlayer(nRoot* players)
 }
 
 /*
+ * KeepGameValues --
+ *     Takes out of the player every child that is not one of the library
+ *     player's values, and every child below those values: what is left
+ *     is what the game uses of it.
+ *     Results: what was taken out, each with its parent.
+ */
+nPlayerFile::TakenOut nPlayerFile::KeepGameValues(nRoot* player)
+{
+    nRoot* library = nKernelServer::Instance()->Lookup(LibraryPlayer);
+    TakenOut out;
+    for (nRoot* c = player->GetHead(); c; c = c->GetSucc())
+    {
+        nRoot* want = library ? library->Find(c->GetName()) : nullptr;
+        if (!want || !want->IsA("nenv"))
+        {
+            out.emplace_back(player, c);
+            continue;
+        }
+        for (nRoot* g = c->GetHead(); g; g = g->GetSucc()) out.emplace_back(c, g);
+    }
+    for (const auto& [parent, child] : out) child->Remove();
+    return out;
+}
+
+/*
  * LeaveWhatFits --
  *     The rules' check of a tree is an upper bound of what its file
  *     takes, in either form: what it admits, the next start reads. The
  *     players are taken out and put back one by one, the current player
- *     first, so that the ones that fit keep their order.
+ *     first, so that the ones that fit keep their order. A current player
+ *     that does not fit alone keeps only the values the game uses.
  */
-std::vector<nRoot*> nPlayerFile::LeaveWhatFits(nRoot* players, bool& ok)
+nPlayerFile::TakenOut nPlayerFile::LeaveWhatFits(nRoot* players, bool& ok)
 {
-    const nDataRules& rules = nHomeFile::Rules();
-    std::vector<nRoot*> out;
+    const nDataRules& rules = nHomeFile::AddressedRules();
+    TakenOut out;
     nString why;
     ok = true;
     const int count = CountPlayers(players);
@@ -341,12 +401,23 @@ std::vector<nRoot*> nPlayerFile::LeaveWhatFits(nRoot* players, bool& ok)
     for (nRoot* p : others) p->Remove();
     if (current && !rules.Admits(players, why))
     {
-        n_printf("nPlayerFile: the player '%s' alone does not fit a file the next start reads (%s); nothing is saved\n",
-                 current->GetName(), why.Get());
-        ok = false;
-        return others;
+        out = KeepGameValues(current);
+        const nString aloneWhy = why;
+        if (!rules.Admits(players, why))
+        {
+            n_printf("nPlayerFile: the player '%s' alone does not fit a file the next start reads (%s); nothing is "
+                     "saved\n",
+                     current->GetName(), why.Get());
+            ok = false;
+            for (nRoot* p : others) out.emplace_back(players, p);
+            return out;
+        }
+        n_printf("nPlayerFile: the player '%s' alone does not fit a file the next start reads (%s): only the game's "
+                 "values of it are saved, %d more are not\n",
+                 current->GetName(), aloneWhy.Get(), (int)out.size());
     }
     int kept = current ? 1 : 0;
+    int left = 0;
     for (nRoot* p : others)
     {
         if (kept < MaxPlayers)
@@ -359,11 +430,15 @@ std::vector<nRoot*> nPlayerFile::LeaveWhatFits(nRoot* players, bool& ok)
             }
             p->Remove();
         }
-        out.push_back(p);
+        out.emplace_back(players, p);
+        left++;
     }
-    n_printf("nPlayerFile: all %d players do not fit a file the next start reads (%s): '%s' and %d more are saved, "
-             "%d are not\n",
-             count, firstWhy.Get(), current ? current->GetName() : "", kept - 1, (int)out.size());
+    if (!others.empty())
+    {
+        n_printf("nPlayerFile: all %d players do not fit a file the next start reads (%s): '%s' and %d more are "
+                 "saved, %d are not\n",
+                 count, firstWhy.Get(), current ? current->GetName() : "", kept - 1, left);
+    }
     return out;
 }
 
@@ -385,10 +460,10 @@ bool nPlayerFile::Save()
         return false;
     }
     bool fits = true;
-    const std::vector<nRoot*> left = LeaveWhatFits(players, fits);
+    const TakenOut left = LeaveWhatFits(players, fits);
     // the persistence server writes a temporary file and renames it over the old one
     const bool saved = fits && players->SaveAs(FileName);
-    for (nRoot* p : left) players->AddTail(p);
+    for (const auto& [parent, child] : left) parent->AddTail(child);
     if (!saved) n_printf("nPlayerFile: the players could not be saved; '%s' is left as it was\n", FileName);
     return saved;
 }

@@ -13,11 +13,13 @@
     its count), and writing the players through a temporary file renamed
     over the old one, so that a crash, a kill or a power loss while
     saving never leaves half a file. A save holds only what the next
-    start reads (nHomeFile::Rules): the current player first, then the
-    others as long as they fit.
+    start reads (nHomeFile::AddressedRules): the current player first
+    (only the values the game uses of it when it does not fit whole),
+    then the others as long as they fit.
 */
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class nRoot;
@@ -41,8 +43,11 @@ public:
         Loads the file as "/usr/players". Results: the node, or 0 when
         there is no file or it cannot be read; maySave is false when a
         save must not or cannot replace the file. Side effects: an existing
-        "/usr/players" goes first; a file that cannot be read (or is larger
-        than any the game writes) is renamed to BrokenFileName; so is one
+        "/usr/players" goes first; the first player is mended from the
+        library's; a file that cannot be read (or is larger than any the
+        game writes, or holds a name its scripts cannot address, or a first
+        player that, mended, would not fit a save) is renamed to
+        BrokenFileName; so is one
         holding more than MaxPlayers players, after its first MaxPlayers
         are kept; notice says so, or why progress cannot be saved (it is
         left empty otherwise).
@@ -98,13 +103,24 @@ private:
     static bool KeepFirstPlayers(nRoot* players, nString& notice);
     /// the player a save keeps first: the match's, else the first one
     static nRoot* CurrentPlayer(nRoot* players);
+    /// objects taken out of the tree for a save, each with its parent, in order
+    using TakenOut = std::vector<std::pair<nRoot*, nRoot*>>;
     /**
         Leaves below players only what a save can hold: the current
-        player, then the others in order as long as the whole still loads
-        under the home files' rules, at most MaxPlayers.
-        Results: the players taken out, in order (the caller puts them back);
-        false in ok when even the current player alone does not fit.
+        player (only the game's values of it when it does not fit whole),
+        then the others in order as long as the whole still loads under
+        the home files' rules, at most MaxPlayers.
+        Results: what was taken out, in order (the caller puts each back
+        below its parent); false in ok when even the current player's
+        game values alone do not fit.
     */
-    static std::vector<nRoot*> LeaveWhatFits(nRoot* players, bool& ok);
+    static TakenOut LeaveWhatFits(nRoot* players, bool& ok);
+    /// takes out of the player what is no value of the library's player, and what lies below its values
+    static TakenOut KeepGameValues(nRoot* player);
+    /**
+        Mends the first player (the one the game plays) from the library's.
+        Results: whether it then fits a file the next start reads alone.
+    */
+    static bool FirstFitsOnceMended(nRoot* players);
 };
 #endif

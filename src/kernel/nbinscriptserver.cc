@@ -8,7 +8,8 @@
 //  is unknown or refused: a value that a later version no longer accepts
 //  must not make the rest of a saved file unreadable. Read as data from
 //  outside, a file is held to its rules: a block they do not allow fails
-//  it, a value they refuse (a string too long) costs only that value.
+//  it, a value they refuse (a string too long) costs only that value, and
+//  the values not set are logged once for each kind (nDataSkipLog).
 //------------------------------------------------------------------------------
 #include "kernel/nbinscriptserver.h"
 #include "kernel/nkernelserver.h"
@@ -18,6 +19,7 @@
 #include "kernel/ncmd.h"
 #include "kernel/ncmdproto.h"
 #include "kernel/ndatarules.h"
+#include "kernel/ndataskiplog.h"
 #include "kernel/nref.h"
 
 #include <cstring>
@@ -188,7 +190,7 @@ class ScriptReader
 {
 public:
     ScriptReader(nKernelServer* k, nFile* f, const char* name, const nDataRules* r) :
-        ks(k), in(f), fileName(name), rules(r), top(k->GetCwd())
+        ks(k), in(f), fileName(name), rules(r), top(k->GetCwd()), skips(name)
     {
     }
 
@@ -226,6 +228,8 @@ private:
     /// the "_new" blocks read so far
     int made = 0;
     std::vector<std::unique_ptr<nRef<nRoot>>> created;
+    /// a file from outside logs the values it could not set by their kind, once read
+    nDataSkipLog skips;
 };
 
 bool ScriptReader::IsInside(const nRoot* obj) const
@@ -274,7 +278,8 @@ bool ScriptReader::ReadNew()
                  objName.c_str(), className.c_str());
         return false;
     }
-    if (rules && !rules->AllowsString(objName.size())) return this->Fail("an object's name longer than such a file may hold");
+    nString why;
+    if (rules && !rules->AllowsName(objName.c_str(), why)) return this->Fail(why.Get());
     if (rules && ++this->made >= rules->GetMaxObjects()) return this->Fail("more objects than such a file may make");
     const bool existed = this->ks->Lookup(objName.c_str()) != nullptr;
     nRoot* obj = static_cast<nRoot*>(this->ks->NewNoFail(className.c_str(), objName.c_str()));
@@ -419,7 +424,9 @@ bool ScriptReader::RunCmd(nObject* target, nCmdProto* proto, int end)
     nString why;
     if (ok && this->rules && !this->rules->AllowsArgs(cmd, why))
     {
-        n_printf("nBinScriptServer::ReadBlock(): '%s' in '%s' not set: %s\n", proto->GetName(), this->fileName, why.Get());
+        const std::string line = std::string("nBinScriptServer::ReadBlock(): '") + proto->GetName() + "' in '" +
+                                 this->fileName + "' not set: " + why.Get();
+        this->skips.Add(std::string(proto->GetName()) + ": " + why.Get(), line);
     }
     else if (ok)
     {
@@ -438,10 +445,20 @@ bool ScriptReader::RunCmd(nObject* target, nCmdProto* proto, int end)
  */
 void ScriptReader::Dispatch(nObject* target, nCmd* cmd)
 {
+    // a file from outside: the refusal is logged by its kind, not by the command's guard
+    cmd->SetQuiet(this->rules != nullptr);
     target->Dispatch(cmd);
     if (!cmd->HasError()) return;
     const char* className = target->GetClass()->GetName();
     const char* cmdName = cmd->GetProto()->GetName();
+    if (this->rules)
+    {
+        std::string line = std::string("nBinScriptServer::ReadBlock(): obj '") +
+                           (target->IsA("nroot") ? static_cast<nRoot*>(target)->GetFullName().Get() : "") +
+                           "' of class '" + className + "' doesn't accept cmd '" + cmdName + "': " + cmd->GetError();
+        this->skips.Add(std::string(className) + " " + cmd->GetError(), line);
+        return;
+    }
     if (target->IsA("nroot"))
     {
         n_printf("nBinScriptServer::ReadBlock(): obj '%s' of class '%s' doesn't accept cmd '%s'\n",

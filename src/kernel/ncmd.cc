@@ -90,5 +90,6 @@ void nCmd::SetError(const char* msg)
 void nCmd::ClearError()
 {
     this->hasError = false;
+    this->quiet = false;
     this->errorMsg.Delete();
 }

@@ -48,8 +48,11 @@ public:
     bool HasError() const { return this->hasError; }
     /// the message given to SetError, "" when none
     const char* GetError() const { return this->errorMsg.Get(); }
-    /// forget a previous error (the prototype hands the command out again)
+    /// forget a previous error and quiet (the prototype hands the command out again)
     void ClearError();
+    /// whether the guards that refuse it keep from logging: its dispatcher logs for them
+    void SetQuiet(bool q) { this->quiet = q; }
+    bool IsQuiet() const { return this->quiet; }
 
 private:
     nCmdProto* cmdProto;
@@ -57,6 +60,7 @@ private:
     int inArgIndex;
     nArg args[N_MAXNUM_ARGS];
     bool hasError = false;
+    bool quiet = false;
     nString errorMsg;
 };
 #endif

@@ -15,8 +15,8 @@
 /*
  * nCmdFail --
  *     Results: false, so that a reader can return it.
- *     Side effects: logs "<prototype>: <message>" and marks the command
- *     failed with the same text.
+ *     Side effects: logs "<prototype>: <message>" (unless the command is
+ *     quiet) and marks the command failed with the same text.
  */
 bool nCmdFail(nCmd* cmd, const char* fmt, ...)
 {
@@ -29,7 +29,7 @@ bool nCmdFail(nCmd* cmd, const char* fmt, ...)
 
     char msg[640];
     snprintf(msg, sizeof(msg), "%s: %s", cmd->GetProto()->GetProtoDef(), body);
-    n_printf("%s\n", msg);
+    if (!cmd->IsQuiet()) n_printf("%s\n", msg);
     cmd->SetError(msg);
     return false;
 }

@@ -52,12 +52,33 @@ bool Breaks(nString& why, const nRoot* obj, const char* what)
 }  // namespace
 
 nDataRules::nDataRules(std::vector<std::string> p, std::vector<std::string> cl, std::vector<std::string> cmds,
-                       const Limits& l) :
+                       const Limits& l, std::string bans) :
     parsers(std::move(p)),
     classes(std::move(cl)),
     commands(std::move(cmds)),
-    limits(l)
+    limits(l),
+    nameBans(std::move(bans))
 {
+}
+
+bool nDataRules::AllowsName(const char* name, nString& why) const
+{
+    const size_t length = strlen(name);
+    if (!this->AllowsString(length))
+    {
+        why = "an object's name longer than ";
+        why.AppendInt(this->limits.maxString);
+        why.Append(" bytes");
+        return false;
+    }
+    const size_t banned = this->nameBans.empty() ? std::string::npos : std::string(name).find_first_of(this->nameBans);
+    if (banned == std::string::npos) return true;
+    why = "the name '";
+    why.Append(name);
+    why.Append("' holds '");
+    why.Append(std::string(1, name[banned]).c_str());
+    why.Append("', which such a file's names may not hold");
+    return false;
 }
 
 bool nDataRules::AllowsParser(const char* parserClass) const
@@ -128,6 +149,12 @@ bool nDataRules::Admits(nRoot* tree, nString& why) const
         }
         const size_t nameLength = strlen(obj->GetName());
         if (!this->AllowsString(nameLength)) return Breaks(why, obj, "has a name longer than such a file may hold");
+        // the loaded object's own name is the reader's, not the file's
+        nString nameWhy;
+        if (depth > 1 && !this->AllowsName(obj->GetName(), nameWhy))
+        {
+            return Breaks(why, obj, "has a name such a file may not hold");
+        }
         const nEnv* env = obj->IsA("nenv") ? static_cast<const nEnv*>(obj) : nullptr;
         if (env && env->GetType() == nArg::String && env->GetS() && !this->AllowsString(strlen(env->GetS())))
         {

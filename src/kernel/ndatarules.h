@@ -45,8 +45,10 @@ public:
         int maxString;     ///< bytes of an object's name or a string value
     };
 
+    /// 'nameBans': the characters no object's name may hold (the readers of
+    /// such a file address its objects by names that must not hold them)
     nDataRules(std::vector<std::string> parsers, std::vector<std::string> classes, std::vector<std::string> commands,
-               const Limits& limits);
+               const Limits& limits, std::string nameBans = "");
 
     /// whether the file may name a script server of this class as its parser
     bool AllowsParser(const char* parserClass) const;
@@ -56,6 +58,12 @@ public:
     bool AllowsCommand(const char* cmdName) const;
     /// whether a name or a string value of this many bytes may be set
     bool AllowsString(size_t length) const { return length <= (size_t)this->limits.maxString; }
+    /**
+        Whether an object may have this name: no longer than the string
+        limit and holding none of the banned characters.
+        Results: true; or false with why in 'why'.
+    */
+    bool AllowsName(const char* name, nString& why) const;
     /**
         Whether the command's input arguments keep to the string limit.
         Results: true; or false with why in 'why' (the value is then not
@@ -81,5 +89,6 @@ private:
     std::vector<std::string> classes;
     std::vector<std::string> commands;
     Limits limits;
+    std::string nameBans;
 };
 #endif

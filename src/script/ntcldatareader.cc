@@ -13,6 +13,7 @@
 #include <tcl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -72,7 +73,8 @@ bool IsChildName(const std::string& name)
 nTclDataReader::nTclDataReader(const nDataRules& r, nObject* t, const char* name) :
     rules(r),
     top(t),
-    fileName(name ? name : "")
+    fileName(name ? name : ""),
+    skips(this->fileName)
 {
 }
 
@@ -94,9 +96,12 @@ int nTclDataReader::Depth(const nRoot* obj) const
     return depth;
 }
 
-void nTclDataReader::Skip(const char* cmdName, const char* why) const
+void nTclDataReader::Skip(const char* cmdName, const char* why)
 {
-    n_printf("*** data file '%s': line %d: '.%s' not set: %s\n", this->fileName, this->line, cmdName, why);
+    char where[64];
+    snprintf(where, sizeof(where), "': line %d: '.", this->line);
+    this->skips.Add(std::string(cmdName) + ": " + why,
+                    std::string("*** data file '") + this->fileName + where + cmdName + "' not set: " + why);
 }
 
 bool nTclDataReader::Inside(const nObject* obj) const
@@ -111,7 +116,7 @@ bool nTclDataReader::Inside(const nObject* obj) const
 }
 
 /*
- * Read --
+ * Read, ReadCommands --
  *     One command at a time: Tcl_ParseCommand splits it into words (no
  *     interpreter is given, so nothing is evaluated), comments and empty
  *     commands are passed over, and the words must all be plain. Tcl's
@@ -119,6 +124,13 @@ bool nTclDataReader::Inside(const nObject* obj) const
  *     nest it deeper than a data file nests objects never reaches it.
  */
 bool nTclDataReader::Read(const char* text, int size, nString& error)
+{
+    const bool ok = this->ReadCommands(text, size, error);
+    this->skips.Report();
+    return ok;
+}
+
+bool nTclDataReader::ReadCommands(const char* text, int size, nString& error)
 {
     if (ParserNestingBound(text, size) > nDataRules::MaxNesting)
     {
@@ -225,13 +237,7 @@ bool nTclDataReader::New(const std::vector<std::string>& words, nString& error)
         error.Append(" objects");
         return false;
     }
-    if (!this->rules.AllowsString(words[2].size()))
-    {
-        error = "an object's name longer than ";
-        error.AppendInt(this->rules.GetMaxString());
-        error.Append(" bytes");
-        return false;
-    }
+    if (!this->rules.AllowsName(words[2].c_str(), error)) return false;
     if (!IsChildName(words[2]) || !ks->NewNoFail(words[1].c_str(), words[2].c_str()))
     {
         error = "'new ";
@@ -318,6 +324,8 @@ bool nTclDataReader::Member(const std::vector<std::string>& words, nString& erro
     }
     else
     {
+        // the refusal is logged here, by its kind, not by the command's guard
+        cmd->SetQuiet(true);
         target->Dispatch(cmd);
         if (cmd->HasError()) this->Skip(name, cmd->GetError());
     }

@@ -17,6 +17,7 @@
     fit it, a string longer than the rules allow) costs only that value,
     as in a binary file.
 */
+#include "kernel/ndataskiplog.h"
 #include "util/nstring.h"
 
 #include <string>
@@ -37,7 +38,7 @@ public:
         command kept to the rules (a value refused is reported and read
         past); false at the first that did not, with why (and the line) in
         'error'. Side effects: the objects the commands make and the values
-        they set.
+        they set; the values not set are logged, one line for each kind.
     */
     bool Read(const char* text, int size, nString& error);
 
@@ -51,12 +52,15 @@ public:
     static int ParserNestingBound(const char* text, int size);
 
 private:
+    /// Read without the report of the values not set
+    bool ReadCommands(const char* text, int size, nString& error);
     bool RunCommand(const std::vector<std::string>& words, nString& error);
     bool New(const std::vector<std::string>& words, nString& error);
     bool Sel(const std::vector<std::string>& words, nString& error);
     bool Member(const std::vector<std::string>& words, nString& error);
-    /// a value that is not set: reported with the file and line, reading goes on
-    void Skip(const char* cmdName, const char* why) const;
+    /// a value that is not set: counted by its kind (logged with the file and the line
+    /// of the kind's first) when reading ends; reading goes on
+    void Skip(const char* cmdName, const char* why);
     /// whether the object is the one the file loads into or lies below it
     bool Inside(const nObject* obj) const;
     /// how many objects lie between the loaded object and obj (0 for the loaded object)
@@ -67,5 +71,6 @@ private:
     const char* fileName;
     int line = 1;   ///< the line of the command being read
     int made = 0;   ///< the "new" commands read so far
+    nDataSkipLog skips;
 };
 #endif

@@ -6,7 +6,9 @@
 //  and the way out, driven through the windows' buttons as a player
 //  clicks them. The menu, the window before a fight and the HUD are saved
 //  as screenshots for people to look at. Saved progress that is huge or
-//  unreadable still leads to a match.
+//  unreadable, names its player so that the scripts could not address it
+//  or would outgrow a save once completed, still leads to a match, and the
+//  next start loads that match's progress.
 //------------------------------------------------------------------------------
 #include "capturelog.h"
 #include "tclrun.h"
@@ -208,15 +210,64 @@ protected:
         )");
     }
 
-    /// the game closed, its players' file made unreadable and the game opened again
-    void RestartWithUnreadableSave()
+    /// the game closed (it saves the players), its players' file replaced by the bytes unless
+    /// they are empty, and the game opened again
+    void Restart(const std::string& players = "")
     {
         this->app->Close();
         this->app->Release();
         this->app = nullptr;
         this->ks.reset();
-        std::ofstream(this->home + "/players.n2", std::ios::binary | std::ios::trunc) << "garbage";
+        if (!players.empty()) std::ofstream(this->home + "/players.n2", std::ios::binary | std::ios::trunc) << players;
         this->OpenGame();
+    }
+
+    /// the game closed, its players' file made unreadable and the game opened again
+    void RestartWithUnreadableSave() { this->Restart("garbage"); }
+
+    /// the players' file set aside: the main menu names where it is kept, in the player's words
+    void ExpectSetAsideAndTold()
+    {
+        EXPECT_TRUE(std::filesystem::exists(this->home + "/players.n2.broken"));
+        const std::string shown = Global("mainMenuWindow") + "/notice";
+        ASSERT_EQ(Tcl("exists " + shown), "1");
+        const std::string notice = Tcl(shown + ".gettext");
+        const std::string place = std::filesystem::canonical(this->home).string() + "/players.n2.broken";
+        EXPECT_NE(notice.find(place), std::string::npos) << notice;
+        for (const char* internal : {"home:", "nPlayerFile", "nGame"})
+        {
+            EXPECT_EQ(notice.find(internal), std::string::npos) << notice;
+        }
+    }
+
+    /**
+        The player's score set, a match through the menu's buttons, and the
+        game ended; at the next start the menu says nothing and the score
+        is there.
+    */
+    void PlayAndExpectProgressAtTheNextStart(int score)
+    {
+        const std::string player = Tcl("EnsurePlayer");
+        ASSERT_FALSE(player.empty());
+        Tcl(player + "/score.seti " + std::to_string(score));
+        ToMatch();
+        for (int i = 0; i < 30; i++) this->Pass();
+        ASSERT_EQ(State(), "game") << this->log.text.substr(0, 3000);
+        std::filesystem::remove(this->home + "/players.n2.broken");
+        this->Restart();
+        ToMainMenu();
+        EXPECT_EQ(Tcl("[GameState].getsavenotice"), "");
+        EXPECT_FALSE(std::filesystem::exists(this->home + "/players.n2.broken"));
+        EXPECT_EQ(Tcl(player + "/score.geti"), std::to_string(score));
+    }
+
+    /// the game's first player as a text players' file, as the game would write it
+    std::string PlayersText()
+    {
+        Tcl("EnsurePlayer");
+        Tcl("/sys/servers/persist.setsaverclass ntclserver");
+        Tcl("/usr/players.saveas home:players-text.n2");
+        return ReadWholeFile(this->home + "/players-text.n2");
     }
 
     /// one pass of the main loop, a thirtieth of a second later
@@ -620,6 +671,39 @@ TEST_F(GameScriptsTest, AnUnreadablePlayersFileIsKeptAsideAndTheMainMenuSaysSo)
     this->Pass();
     Shot shot;
     Screenshot("menu-broken-save.png", shot);
+}
+
+TEST_F(GameScriptsTest, APlayerNameTheScriptsWouldSplitIsSetAsideAndTheNextMatchIsSaved)
+{
+    ToMainMenu();
+    const std::string text = PlayersText();
+    ASSERT_NE(text.find("new nroot player\n"), std::string::npos) << text;
+    for (const std::string name : {"J.R", ".x", "a..b", "x.gets"})
+    {
+        SCOPED_TRACE(name);
+        std::string renamed = text;
+        renamed.replace(renamed.find("new nroot player\n"), 17, "new nroot " + name + "\n");
+        renamed.replace(renamed.find("sel player\n"), 11, "sel " + name + "\n");
+        this->Restart(renamed);
+        ToMainMenu();
+        this->ExpectSetAsideAndTold();
+        EXPECT_EQ(ReadWholeFile(this->home + "/players.n2.broken"), renamed);
+        this->PlayAndExpectProgressAtTheNextStart(4242);
+        EXPECT_EQ(this->log.text.find("does not exist"), std::string::npos) << this->log.text.substr(0, 3000);
+    }
+}
+
+TEST_F(GameScriptsTest, APlayerThatTheGameWouldCompleteBeyondWhatASaveHoldsIsSetAsideAndTheNextMatchIsSaved)
+{
+    // a player of the library's values but none of them: as many others as the reader takes
+    std::string text = "# ---\n# $parser:ntclserver$ $class:nroot$\n# ---\nnew nroot player\nsel player\n";
+    for (int i = 0; i < 1010; i++) text += "new nenv v" + std::to_string(i) + "\nsel v" + std::to_string(i) + "\n.seti 1\nsel ..\n";
+    this->Restart(text + "sel ..\n");
+    ToMainMenu();
+    this->ExpectSetAsideAndTold();
+    EXPECT_NE(this->log.text.find("would not fit a file the game can save"), std::string::npos)
+        << this->log.text.substr(0, 3000);
+    this->PlayAndExpectProgressAtTheNextStart(4242);
 }
 
 TEST_F(GameScriptsTest, EveryTextTheGameShowsFitsItsWidgetAtTheSmallestDisplay)

@@ -534,3 +534,64 @@ TEST_F(HomeFileTest, AGeomThatNamesAFileOutsideTheMeshesIsRefusedAndTheMatchGoes
         EXPECT_EQ(opened->Script("/usr/players/me/geom.gets"), "sphere");
     }
 }
+
+TEST_F(HomeFileTest, MegabytesOfValuesTheGameCannotSetCostALogLineForEachKindAndTheMatchIsSaved)
+{
+    // three kinds of value the game cannot set, again and again: a text where a number is kept, a
+    // word where a number is wanted, and a number on the player itself, which holds no value
+    const int rounds = 120 * 1000;
+    std::string text = Header;
+    text += "new nroot me\nsel me\n" + MeValues() + "new nenv junk\nsel junk\n.seti 1\n";
+    text += Repeat(".sets x\n.seti y\n", rounds) + "sel ..\n" + Repeat(".setf 1\n", rounds) + "sel ..\n";
+    const auto sets = [](const char* text) { return nob0::Cmd(N_FOURCC('S', 'E', 'T', 'S'), nob0::Str(text)); };
+    std::string binary = nob0::Header("nroot") + nob0::New("nroot", "me");
+    binary += nob0::New("nenv", "score") + nob0::SetI(0) + nob0::Sel("..");
+    binary += nob0::New("nenv", "junk") + nob0::SetI(1) + Repeat(sets("x") + sets("yy"), rounds) + nob0::Sel("..");
+    for (const std::string& file : {text, binary})
+    {
+        SCOPED_TRACE(file[0] == '#' ? "text" : "binary");
+        ASSERT_LE(file.size(), (size_t)nHomeFile::MaxSize);
+        ASSERT_GE(file.size(), 2u * 1024 * 1024);
+        std::ofstream(this->home + "players.n2", std::ios::binary | std::ios::trunc) << file;
+        {
+            auto opened = this->OpenGame();
+            HeadlessGame& game = *opened;
+            game.Run(2);
+            EXPECT_EQ(game.Script("/theApp/appstates/game.getsavenotice"), "");
+            EXPECT_LT(game.log.text.size(), 64u * 1024) << game.log.text.substr(0, 3000);
+            EXPECT_NE(game.log.text.find("more values like it)"), std::string::npos) << game.log.text.substr(0, 3000);
+            this->PlayAMatch(game, 11);
+        }
+        this->ExpectProgressLoads(11);
+        EXPECT_FALSE(Exists("players.n2.broken"));
+    }
+}
+
+TEST_F(HomeFileTest, APlayerGrownPastWhatASaveHoldsIsSavedWithTheValuesTheGameUses)
+{
+    {
+        auto opened = this->OpenGame();
+        HeadlessGame& game = *opened;
+        game.Run(2);
+        ASSERT_EQ(game.Script("/theApp.getcurrentstate"), "main_menu");
+        // values of the player's own beyond any file the game reads, and one its scripts could not address
+        game.Script("sel /usr/players/me; for {set i 0} {$i < 1100} {incr i} {new nenv extra$i}; new nenv x.gets; sel /");
+        for (int frame = 0; frame < 30; frame++)
+        {
+            game.PlayerInput(frame);
+            game.Run(1);
+        }
+        ASSERT_TRUE(InMatch()) << game.log.text.substr(0, 3000);
+        game.Script("/usr/players/me/score.seti 4242");
+        game.Script("/theApp.setstate main_menu");
+        game.Run(2);
+        game.Close();
+        EXPECT_NE(game.log.text.find("only the game's values of it are saved"), std::string::npos)
+            << game.log.text.substr(0, 3000);
+        EXPECT_EQ(game.log.text.find("nothing is saved"), std::string::npos) << game.log.text.substr(0, 3000);
+    }
+    this->ExpectProgressLoads(4242);
+    auto opened = this->OpenGame();
+    EXPECT_EQ(opened->Script("exists /usr/players/me/extra0"), "0");
+    EXPECT_FALSE(Exists("players.n2.broken"));
+}

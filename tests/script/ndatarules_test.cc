@@ -12,6 +12,7 @@
 #include "kernel/nob0bytes.h"
 
 #include "kernel/ndatarules.h"
+#include "kernel/ndataskiplog.h"
 #include "kernel/nenv.h"
 #include "kernel/nfileserver2.h"
 #include "kernel/npersistserver.h"
@@ -19,6 +20,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -421,4 +423,72 @@ TEST_F(DataRulesTest, ATreeIsAdmittedOnlyWhenItsFileWouldLoad)
     EXPECT_FALSE(small.Admits(t, why));
     EXPECT_THAT(why.Get(), HasSubstr("bytes such a file may take"));
     t->Release();
+}
+
+TEST_F(DataRulesTest, NamesHoldingABannedCharacterAreRefusedInBothFormatsAndNeverAdmitted)
+{
+    const nDataRules noDots({"ntclserver", "nbinscriptserver"}, {"nroot", "nenv"}, {"seti"}, {1 << 20, Objects, Chars},
+                            ".");
+    const std::string before = TreeShape(ks->GetRoot());
+    for (const char* name : {"J.R", ".x", "a..b", "x.gets", "x."})
+    {
+        const std::string text = Header + std::string("new nroot ") + name + "\nsel " + name + "\nnew nenv score\n";
+        const std::string binary = nob0::Header("nroot") + nob0::New("nroot", name) + nob0::New("nenv", "score");
+        for (const std::string& file : {text, binary})
+        {
+            SCOPED_TRACE(std::string(name) + (file[0] == '#' ? " (text)" : " (binary)"));
+            TakeLog();
+            EXPECT_EQ(Load(file, noDots), nullptr);
+            EXPECT_THAT(TakeLog(), HasSubstr(std::string("the name '") + name + "' holds '.'"));
+            EXPECT_EQ(TreeShape(ks->GetRoot()), before);
+            // rules without the ban read the same name
+            nRoot* loaded = Load(file);
+            ASSERT_NE(loaded, nullptr) << TakeLog();
+            nString why;
+            EXPECT_TRUE(Values.Admits(loaded, why)) << why.Get();
+            EXPECT_FALSE(noDots.Admits(loaded, why));
+            EXPECT_THAT(why.Get(), HasSubstr("has a name such a file may not hold"));
+            loaded->Release();
+        }
+    }
+    // the name of the object a file loads into is the reader's own
+    nRoot* tree = static_cast<nRoot*>(ks->New("nroot", "/a.b"));
+    nString why;
+    EXPECT_TRUE(noDots.Admits(tree, why)) << why.Get();
+    tree->Release();
+}
+
+TEST_F(DataRulesTest, ManyValuesThatCannotBeSetCostOneLogLineForEachKindInBothFormats)
+{
+    const int many = 200;
+    std::string text = Header + std::string("new nenv count\nsel count\n.seti 1\n");
+    std::string binary = nob0::Header("nroot") + nob0::New("nenv", "count") + nob0::SetI(1);
+    for (int i = 0; i < many; i++)
+    {
+        // a text where the value holds a number, and a text longer than the rules allow
+        text += ".sets five\n.sets " + std::string(Chars + 1, 'x') + "\n";
+        binary += nob0::Cmd(N_FOURCC('S', 'E', 'T', 'S'), nob0::Str("five")) +
+                  nob0::Cmd(N_FOURCC('S', 'E', 'T', 'S'), nob0::Str(std::string(Chars + 1, 'x')));
+    }
+    // more kinds than get a line of their own: strings of other lengths
+    for (int i = 0; i < nDataSkipLog::MaxKinds + 3; i++)
+    {
+        text += ".sets " + std::string(Chars + 2 + i, 'y') + "\n";
+        binary += nob0::Cmd(N_FOURCC('S', 'E', 'T', 'S'), nob0::Str(std::string(Chars + 2 + i, 'y')));
+    }
+    for (const std::string& file : {text, binary})
+    {
+        SCOPED_TRACE(file[0] == '#' ? "text" : "binary");
+        TakeLog();
+        nRoot* loaded = Load(file);
+        ASSERT_NE(loaded, nullptr) << TakeLog();
+        EXPECT_EQ(Env("/loaded/count")->GetI(), 1);
+        const std::string log = TakeLog();
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), nDataSkipLog::MaxKinds + 1) << log;
+        EXPECT_THAT(log, HasSubstr("(and " + std::to_string(many - 1) + " more values like it)"));
+        EXPECT_THAT(log, HasSubstr("not set: a string of 33 bytes is longer than the 32 such a file may set (and " +
+                                   std::to_string(many - 1) + " more values like it)"));
+        EXPECT_THAT(log, HasSubstr("5 more values of other kinds not set"));
+        loaded->Release();
+    }
 }
