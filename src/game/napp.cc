@@ -4,6 +4,7 @@
 #include "game/napp.h"
 #include "game/ngame.h"
 #include "game/ngamecamera.h"
+#include "game/nplayerfile.h"
 #include "game/nwindowprefs.h"
 #include "application/nappstate.h"
 #include "application/ngfxobject.h"
@@ -68,7 +69,8 @@ nEnv* ReadVar(nRoot* desc, const char* name, nArg::Type type)
  * EndAtOnce --
  *     The game's hook of the program's abrupt end (Tcl gave up, the
  *     display is gone, a signal's end that the main loop did not reach
- *     in time): the player is told why, in the log and on standard error,
+ *     in time): the player is told why, in the log and on standard error
+ *     (with the players' file when the reason names a player's object),
  *     and the progress is saved as quitting saves it. No script runs and
  *     no window is touched: either may be what failed.
  *     After a signal this runs on the signal watcher's thread while the
@@ -82,8 +84,9 @@ nEnv* ReadVar(nRoot* desc, const char* name, nArg::Type type)
  */
 void EndAtOnce(const char* reason)
 {
-    n_printf("the game ended: %s\n", reason);
-    fprintf(stderr, "the game ended: %s\n", reason);
+    const nString from = nPlayerFile::FaultNote(reason);
+    n_printf("the game ended: %s%s\n", reason, from.Get());
+    fprintf(stderr, "the game ended: %s%s\n", reason, from.Get());
     fflush(stderr);
     if (nGame::HasInstance()) nGame::Instance()->SaveProgress();
 }

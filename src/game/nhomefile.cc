@@ -41,12 +41,12 @@ nString nHomeFile::WhyNotSavable(const char* path)
 
 namespace
 {
-/// the rules of every home file, with the characters its names may not hold
-nDataRules HomeRules(const char* nameBans)
+/// the rules of every home file, with the only characters its names may hold (any when empty)
+nDataRules HomeRules(const char* nameChars)
 {
     return nDataRules({"ntclserver", "nbinscriptserver"}, {"nroot", "nenv"},
                       {"seti", "setf", "setb", "sets", "seto", "setf4"},
-                      {nHomeFile::MaxSize, nHomeFile::MaxObjects, nHomeFile::MaxString}, nameBans);
+                      {nHomeFile::MaxSize, nHomeFile::MaxObjects, nHomeFile::MaxString}, nameChars);
 }
 }  // namespace
 
@@ -58,7 +58,7 @@ const nDataRules& nHomeFile::Rules()
 
 const nDataRules& nHomeFile::AddressedRules()
 {
-    static const nDataRules rules = HomeRules(".");
+    static const nDataRules rules = HomeRules("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_");
     return rules;
 }
 

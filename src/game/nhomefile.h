@@ -67,8 +67,11 @@ public:
     /**
         Rules() for a file whose objects the game's scripts address by
         path words ("/usr/players/<name>/score.geti"): such a word splits
-        at a dot, so no name in it may hold one ("J.R" would be read as
-        the command "R/score.geti" of "/usr/players/J").
+        at a dot ("J.R" would be read as the command "R/score.geti" of
+        "/usr/players/J"), and a path with a blank or a character Tcl
+        gives a meaning is split again where the scripts build commands,
+        so a name holds only letters, digits, '-' and '_', as every name
+        the game writes does.
     */
     static const nDataRules& AddressedRules();
     /**

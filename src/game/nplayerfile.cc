@@ -339,6 +339,16 @@ bool nPlayerFile::CheckSavable(nString& notice)
     return false;
 }
 
+nString nPlayerFile::FaultNote(const char* error)
+{
+    nString note;
+    if (!error || !strstr(error, PlayersPath)) return note;
+    note = " (the players come from ";
+    note.Append(nHomeFile::RealPath(FileName));
+    note.Append(")");
+    return note;
+}
+
 nRoot* nPlayerFile::CurrentPlayer(nRoot* players)
 {
     if (nGame::HasInstance() && nGame::Instance()->HasPlayerProto())

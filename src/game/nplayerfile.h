@@ -86,6 +86,15 @@ public:
     /// true when a save can replace the file; else notice gets why
     static bool CheckSavable(nString& notice);
 
+    /**
+        For the message of an error that ends the game: when it names a
+        path below PlayersPath, the players' file those objects were read
+        from may hold what caused it.
+        Results: " (the players come from <the file's path>)", or empty
+        when the error names no player.
+    */
+    static nString FaultNote(const char* error);
+
 private:
     /// the number of values each kind of mend mended ("'health' is missing")
     using MendCounts = std::map<std::string, int>;

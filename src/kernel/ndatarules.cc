@@ -52,12 +52,12 @@ bool Breaks(nString& why, const nRoot* obj, const char* what)
 }  // namespace
 
 nDataRules::nDataRules(std::vector<std::string> p, std::vector<std::string> cl, std::vector<std::string> cmds,
-                       const Limits& l, std::string bans) :
+                       const Limits& l, std::string chars) :
     parsers(std::move(p)),
     classes(std::move(cl)),
     commands(std::move(cmds)),
     limits(l),
-    nameBans(std::move(bans))
+    nameChars(std::move(chars))
 {
 }
 
@@ -71,12 +71,12 @@ bool nDataRules::AllowsName(const char* name, nString& why) const
         why.Append(" bytes");
         return false;
     }
-    const size_t banned = this->nameBans.empty() ? std::string::npos : std::string(name).find_first_of(this->nameBans);
-    if (banned == std::string::npos) return true;
+    const size_t other = this->nameChars.empty() ? std::string::npos : std::string(name).find_first_not_of(this->nameChars);
+    if (other == std::string::npos) return true;
     why = "the name '";
     why.Append(name);
     why.Append("' holds '");
-    why.Append(std::string(1, name[banned]).c_str());
+    why.Append(std::string(1, name[other]).c_str());
     why.Append("', which such a file's names may not hold");
     return false;
 }

@@ -45,10 +45,11 @@ public:
         int maxString;     ///< bytes of an object's name or a string value
     };
 
-    /// 'nameBans': the characters no object's name may hold (the readers of
-    /// such a file address its objects by names that must not hold them)
+    /// 'nameChars': the only characters an object's name may hold, any when
+    /// empty (the users of such a file may address its objects by names
+    /// that only these characters keep whole)
     nDataRules(std::vector<std::string> parsers, std::vector<std::string> classes, std::vector<std::string> commands,
-               const Limits& limits, std::string nameBans = "");
+               const Limits& limits, std::string nameChars = "");
 
     /// whether the file may name a script server of this class as its parser
     bool AllowsParser(const char* parserClass) const;
@@ -60,7 +61,7 @@ public:
     bool AllowsString(size_t length) const { return length <= (size_t)this->limits.maxString; }
     /**
         Whether an object may have this name: no longer than the string
-        limit and holding none of the banned characters.
+        limit and holding only the name characters (when there are any).
         Results: true; or false with why in 'why'.
     */
     bool AllowsName(const char* name, nString& why) const;
@@ -89,6 +90,6 @@ private:
     std::vector<std::string> classes;
     std::vector<std::string> commands;
     Limits limits;
-    std::string nameBans;
+    std::string nameChars;
 };
 #endif

@@ -678,18 +678,20 @@ TEST_F(GameScriptsTest, APlayerNameTheScriptsWouldSplitIsSetAsideAndTheNextMatch
     ToMainMenu();
     const std::string text = PlayersText();
     ASSERT_NE(text.find("new nroot player\n"), std::string::npos) << text;
-    for (const std::string name : {"J.R", ".x", "a..b", "x.gets"})
+    // each name as the file's text quotes it: dots split the scripts' path words, blanks and
+    // Tcl's own characters split the commands they build
+    for (const std::string quoted : {"J.R", ".x", "a..b", "x.gets", "\"a b\"", "x\\;y", "\\[x\\]", "\\$x", "\\{x"})
     {
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(quoted);
         std::string renamed = text;
-        renamed.replace(renamed.find("new nroot player\n"), 17, "new nroot " + name + "\n");
-        renamed.replace(renamed.find("sel player\n"), 11, "sel " + name + "\n");
+        renamed.replace(renamed.find("new nroot player\n"), 17, "new nroot " + quoted + "\n");
+        renamed.replace(renamed.find("sel player\n"), 11, "sel " + quoted + "\n");
         this->Restart(renamed);
         ToMainMenu();
         this->ExpectSetAsideAndTold();
         EXPECT_EQ(ReadWholeFile(this->home + "/players.n2.broken"), renamed);
         this->PlayAndExpectProgressAtTheNextStart(4242);
-        EXPECT_EQ(this->log.text.find("does not exist"), std::string::npos) << this->log.text.substr(0, 3000);
+        EXPECT_EQ(this->log.text.find("game ended"), std::string::npos) << this->log.text.substr(0, 3000);
     }
 }
 

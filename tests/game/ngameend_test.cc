@@ -346,3 +346,20 @@ TEST_F(GameEndTest, TheXServerGoneSavesTheProgressAndEndsWithExitCodeOne)
     ExpectTold(ending.log, reason);
     EXPECT_EQ(HeadlessGame::SavedPlayerInt(this->home, "me/next-enemy"), 1) << ending.log;
 }
+
+TEST_F(GameEndTest, AScriptErrorThatEndsTheGameOnAPlayersObjectNamesThePlayersFile)
+{
+    this->StartGame([](HeadlessGame& game) {
+        // a procedure the program runs as the menu comes back, reaching a player by a path that splits
+        game.Script("proc OnMenuStateEnter {} { return [/usr/players/J.R/name.gets] }");
+        game.Script("/theApp.setstate main_menu");
+    });
+    const Ending ending = this->EndedInTime();
+    ASSERT_TRUE(WIFEXITED(ending.status)) << ending.status << "\n" << ending.err;
+    EXPECT_EQ(WEXITSTATUS(ending.status), 1) << ending.err;
+    const std::string file = "(the players come from " + this->home + "players.n2)";
+    ExpectTold(ending.err, "Object '/usr/players/J' does not exist.");
+    ExpectTold(ending.err, file);
+    ExpectTold(ending.log, file);
+    EXPECT_EQ(HeadlessGame::SavedPlayerInt(this->home, "me/next-enemy"), 1) << ending.log;
+}

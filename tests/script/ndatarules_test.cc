@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -425,36 +426,48 @@ TEST_F(DataRulesTest, ATreeIsAdmittedOnlyWhenItsFileWouldLoad)
     t->Release();
 }
 
-TEST_F(DataRulesTest, NamesHoldingABannedCharacterAreRefusedInBothFormatsAndNeverAdmitted)
+TEST_F(DataRulesTest, NamesHoldingCharactersBeyondTheNameCharactersAreRefusedInBothFormatsAndNeverAdmitted)
 {
-    const nDataRules noDots({"ntclserver", "nbinscriptserver"}, {"nroot", "nenv"}, {"seti"}, {1 << 20, Objects, Chars},
-                            ".");
+    const nDataRules plain({"ntclserver", "nbinscriptserver"}, {"nroot", "nenv"}, {"seti"}, {1 << 20, Objects, Chars},
+                           "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_");
     const std::string before = TreeShape(ks->GetRoot());
-    for (const char* name : {"J.R", ".x", "a..b", "x.gets", "x."})
+    // each name as the text quotes it, and as it is
+    const std::pair<const char*, const char*> names[] = {
+        {"J.R", "J.R"}, {".x", ".x"}, {"a..b", "a..b"}, {"x.gets", "x.gets"}, {"\"a b\"", "a b"},
+        {"x\\;y", "x;y"}, {"\\[x\\]", "[x]"}, {"\\$x", "$x"}, {"\\{x", "{x"}, {"\"\\u00e9\"", "\xc3\xa9"},
+    };
+    for (const auto& [quoted, name] : names)
     {
-        const std::string text = Header + std::string("new nroot ") + name + "\nsel " + name + "\nnew nenv score\n";
+        const std::string text = Header + std::string("new nroot ") + quoted + "\nsel " + quoted + "\nnew nenv score\n";
         const std::string binary = nob0::Header("nroot") + nob0::New("nroot", name) + nob0::New("nenv", "score");
         for (const std::string& file : {text, binary})
         {
             SCOPED_TRACE(std::string(name) + (file[0] == '#' ? " (text)" : " (binary)"));
             TakeLog();
-            EXPECT_EQ(Load(file, noDots), nullptr);
-            EXPECT_THAT(TakeLog(), HasSubstr(std::string("the name '") + name + "' holds '.'"));
+            EXPECT_EQ(Load(file, plain), nullptr);
+            EXPECT_THAT(TakeLog(), HasSubstr(std::string("the name '") + name + "' holds '"));
             EXPECT_EQ(TreeShape(ks->GetRoot()), before);
             // rules without the ban read the same name
             nRoot* loaded = Load(file);
             ASSERT_NE(loaded, nullptr) << TakeLog();
             nString why;
             EXPECT_TRUE(Values.Admits(loaded, why)) << why.Get();
-            EXPECT_FALSE(noDots.Admits(loaded, why));
+            EXPECT_FALSE(plain.Admits(loaded, why));
             EXPECT_THAT(why.Get(), HasSubstr("has a name such a file may not hold"));
             loaded->Release();
         }
     }
-    // the name of the object a file loads into is the reader's own
+    // every name the rules' characters make loads; the name of the object a file loads into is the reader's own
+    const std::string text = Header + std::string("new nroot next-enemy_2\nsel next-enemy_2\nnew nenv -\n");
+    for (const std::string& file : {text, nob0::Header("nroot") + nob0::New("nroot", "next-enemy_2") + nob0::New("nenv", "-")})
+    {
+        nRoot* loaded = Load(file, plain);
+        ASSERT_NE(loaded, nullptr) << TakeLog();
+        loaded->Release();
+    }
     nRoot* tree = static_cast<nRoot*>(ks->New("nroot", "/a.b"));
     nString why;
-    EXPECT_TRUE(noDots.Admits(tree, why)) << why.Get();
+    EXPECT_TRUE(plain.Admits(tree, why)) << why.Get();
     tree->Release();
 }
 
