@@ -3,7 +3,8 @@
 //  match the player has won: a console line that makes Tcl give up for
 //  want of memory, the signals that end a program (also while its main
 //  thread is stuck in a frame or a console line), the signals that would
-//  kill it unasked, and its X server gone. Each game runs in a child
+//  kill it unasked, its X server gone, and a script error on a player's
+//  object (which names the players' file). Each game runs in a child
 //  process of its own, as the program would, with the program's signal
 //  handler and log file; the test looks at how the process ended, what it
 //  said and what the players' file holds afterwards.

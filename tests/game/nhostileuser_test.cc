@@ -7,8 +7,10 @@
 //  counts the game's reader allows (nesting, objects, names, the parser).
 //  The game reaches its menu or goes on, answers its console, and no
 //  program named in a file runs. A value the game cannot set costs only
-//  that value, and a file at the edges of the counts loads, and loads
-//  again after the game saved it.
+//  that value (and megabytes of them a log line for each kind), and a file
+//  at the edges of the counts loads, and loads again after the game saved
+//  it; a player grown past what a save holds is saved with the values the
+//  game uses.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 
