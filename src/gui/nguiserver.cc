@@ -529,8 +529,8 @@ bool nGuiServer::RunCommand(nGuiWidget* widget, const char* command)
  *     would hold every frame. So its error is reported (as a data file's
  *     is), never fatal, and the caller drops it; and the frame commands of
  *     one frame share FrameCommandsTimeLimitMs, counted from the first of
- *     them, each running within what is left (at least a millisecond, so
- *     that a quick one still runs once it is spent): many commands just
+ *     them, each running within what is left (at least MinFrameCommandMs,
+ *     so that a quick one still runs once it is spent): many commands just
  *     under a limit each would hold one frame for the sum of them.
  * Results: true when the command ran without a script error (an empty one
  *     or one without a script server included).
@@ -547,7 +547,7 @@ bool nGuiServer::RunFrameCommand(nGuiWidget* widget, const char* command)
     const int64_t now = nPlatformClock::Counter();
     if (this->frameCommandsStart < 0) this->frameCommandsStart = now;
     const int64_t usedMs = (now - this->frameCommandsStart) * 1000 / nPlatformClock::Frequency();
-    const int leftMs = (int)n_max((int64_t)1, (int64_t)FrameCommandsTimeLimitMs - usedMs);
+    const int leftMs = (int)n_max((int64_t)MinFrameCommandMs, (int64_t)FrameCommandsTimeLimitMs - usedMs);
     const bool failOnError = script->GetFailOnError();
     const int runningLimit = script->GetRunningTimeLimit();
     script->SetFailOnError(false);

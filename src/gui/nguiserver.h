@@ -127,6 +127,8 @@ public:
     /// the lines a person types share, far more than any of the game's own
     /// takes, so only one a person planted runs into it
     static constexpr int FrameCommandsTimeLimitMs = 2000;
+    /// the least time a frame command runs within, the frame's time spent or not
+    static constexpr int MinFrameCommandMs = 10;
     void RegisterEventListener(nGuiWidget* widget);
     void UnregisterEventListener(nGuiWidget* widget);
     void PutEvent(const nGuiEvent& event);
