@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -201,7 +202,14 @@ private:
     }
 };
 
-const std::string UserLimit = "time limit of " + std::to_string(nScriptServer::UserTimeLimitMs) + " ms exceeded";
+/// whether a reply is the error of a line its time limit stopped
+bool IsLimitError(const std::string& reply)
+{
+    int ms = 0;
+    char rest[32] = "";
+    return sscanf(reply.c_str(), "time limit of %d ms %31s", &ms, rest) == 2 && ms > 0 &&
+           ms <= nScriptServer::UserTimeLimitMs && std::string(rest) == "exceeded";
+}
 
 }  // namespace
 
@@ -259,9 +267,10 @@ TEST_F(LineBudgetTest, LoopsOfEightClientsWaitForTheirTurnsANewClientIsAnsweredA
             {"while 1 {}", "while 1 {}", "while 1 {}", "while 1 {}", "incr ::afterLoops"}));
     }
     EXPECT_TRUE(this->ANewClientIsAnswered());
-    // the loops run in turns, each cut at its limit: of those that have had
-    // none yet, the client that connected last goes first
-    EXPECT_EQ(clients.back()->ReadString(AnswerBoundMs), UserLimit);
+    // the loops run in turns, each cut at its limit (what the frame had left
+    // of it): of those that have had none yet, the client that connected
+    // last goes first
+    EXPECT_TRUE(IsLimitError(clients.back()->ReadString(AnswerBoundMs)));
     // the eight leave with their lines waiting: those never run
     for (auto& c : clients) c->Socket().Close();
     EXPECT_EQ(this->Remote("info exists ::afterLoops"), "0");
