@@ -60,8 +60,9 @@ nPlatformSocket nIpcMiniServer::Listen(nPlatformSocket& listening)
 
 /*
  * Poll --
- *     Results: false when the connection is to be dropped: closed by the
- *     client, failed, refused by the protocol, or broken by a failed send.
+ *     Results: false when the connection is to be dropped: closed or
+ *     reset by the client (what it sent before, read or not, goes with
+ *     it), failed, refused by the protocol, or broken by a failed send.
  *     Side effects: reads what has arrived, from at most MaxReadsPerPoll
  *     receives, and adds the commands of an admitted client to its
  *     backlog until MaxBacklog wait; received bytes beyond those commands
@@ -70,6 +71,13 @@ nPlatformSocket nIpcMiniServer::Listen(nPlatformSocket& listening)
 bool nIpcMiniServer::Poll()
 {
     if (this->broken) return false;
+    // a client that has gone must not have what it sent ahead run: nobody
+    // reads the replies, and a flood of it may wait unread in the system
+    if (this->sock.IsPeerGone())
+    {
+        n_printf("nIpcMiniServer: connection closed!\n");
+        return false;
+    }
     int reads = 0;
     while ((int)this->backlog.size() < MaxBacklog)
     {

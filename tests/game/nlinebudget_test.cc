@@ -46,8 +46,8 @@ int Occurrences(const std::string& text, const std::string& part)
     return n;
 }
 
-/// a client that sends short lines (a fifth of a second each) as fast as
-/// the game lets it and reads what comes back, on a thread of its own,
+/// a client that sends short lines (a fifth of a second each, counted in
+/// ::flooded) as fast as the game lets it and reads what comes back, on a thread of its own,
 /// until it is stopped
 class Flooder
 {
@@ -68,7 +68,7 @@ public:
 private:
     void Flood()
     {
-        std::string line = std::string("after 200") + '\0';
+        std::string line = std::string("incr ::flooded; after 200") + '\0';
         std::string pending;
         while (!this->stop)
         {
@@ -279,7 +279,7 @@ TEST_F(LineBudgetTest, LoopsOfEightClientsWaitForTheirTurnsANewClientIsAnsweredA
     EXPECT_NE(this->Log().find("waiting commands dropped"), std::string::npos);
 }
 
-TEST_F(LineBudgetTest, EightFloodingClientsAreHeldInTheSystemAndANewClientIsAnswered)
+TEST_F(LineBudgetTest, EightFloodingClientsAreHeldInTheSystemANewClientIsAnsweredAndTheirLinesStopWithThem)
 {
     this->StartGame();
     std::vector<std::unique_ptr<Flooder>> flooders;
@@ -292,6 +292,11 @@ TEST_F(LineBudgetTest, EightFloodingClientsAreHeldInTheSystemAndANewClientIsAnsw
     std::this_thread::sleep_for(std::chrono::seconds(10));
     EXPECT_TRUE(this->ANewClientIsAnswered());
     EXPECT_TRUE(this->ANewClientIsAnswered());
+    // once they have gone, nothing they sent runs any more
     flooders.clear();
     EXPECT_TRUE(this->ANewClientIsAnswered());
+    const std::string flooded = this->Remote("set ::flooded");
+    EXPECT_GT(atoi(flooded.c_str()), 0);
+    EXPECT_TRUE(this->ANewClientIsAnswered());
+    EXPECT_EQ(this->Remote("set ::flooded"), flooded);
 }

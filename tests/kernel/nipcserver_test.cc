@@ -297,8 +297,9 @@ TEST_F(IpcServerTest, AFloodingClientKeepsABoundedBacklogAndTheRestArrivesInOrde
 
 TEST_F(IpcServerTest, AClosedClientsWaitingCommandsAreDroppedAndTheOthersKeepTheirs)
 {
-    // how a client goes: it closes, resets, or says "~close" after its commands
-    const char* const ways[] = {"close", "reset", "~close"};
+    // how a client goes: it closes, resets, or says "~close" after its
+    // commands, or closes with more sent than its backlog holds
+    const char* const ways[] = {"close", "reset", "~close", "flood"};
     for (const char* way : ways)
     {
         SCOPED_TRACE(way);
@@ -319,6 +320,17 @@ TEST_F(IpcServerTest, AClosedClientsWaitingCommandsAreDroppedAndTheOthersKeepThe
         if (std::string(way) == "~close")
         {
             ASSERT_TRUE(leaves.SendStrings({"dropped 3", "~close"}));
+        }
+        else if (std::string(way) == "flood")
+        {
+            std::string bytes;
+            for (int i = 0; i < 2000; i++) bytes += "flood " + std::to_string(i) + '\0';
+            ASSERT_TRUE(leaves.SendRaw(bytes));
+            ASSERT_TRUE(PollUntil([&] {
+                server->Poll();
+                return server->GetBacklog(leavesId) == nIpcMiniServer::MaxBacklog;
+            }));
+            leaves.Socket().Close();
         }
         else
         {
