@@ -12,7 +12,7 @@
     of the user who runs the program are accepted: a remote command runs
     with the program's rights. The clients and their backlogs are under
     the mini-server list's lock, the listener's log lines under their own
-    list's; no code holds both. What the listener has to say is printed
+    list's; lock order: mini-server list, then log lines. What the listener has to say is printed
     by the main thread, at the next poll.
 */
 #include "util/narray.h"

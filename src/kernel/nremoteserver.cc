@@ -9,7 +9,6 @@
 #include "kernel/nkernelserver.h"
 #include "platform/nplatformclock.h"
 
-
 nRemoteServer* nRemoteServer::Singleton = nullptr;
 
 nRemoteServer::nRemoteServer() :
