@@ -15,6 +15,7 @@
 #include "gfx2/ngfxserver2.h"
 #include "gfx2/nshader2.h"
 #include "kernel/nscriptserver.h"
+#include "platform/nplatformclock.h"
 #include "resource/nresourceserver.h"
 
 nGuiServer* nGuiServer::Singleton = nullptr;
@@ -525,13 +526,17 @@ bool nGuiServer::RunCommand(nGuiWidget* widget, const char* command)
  * RunFrameCommand --
  *     A command that runs every frame is set by any script, the console's
  *     lines too: one that fails would fail each frame, and one that loops
- *     would hold every frame for the whole of the script time limit. So its
- *     error is reported (as a data file's is), never fatal, and the caller
- *     drops it.
+ *     would hold every frame. So its error is reported (as a data file's
+ *     is), never fatal, and the caller drops it; and the frame commands of
+ *     one frame share FrameCommandsTimeLimitMs, counted from the first of
+ *     them, each running within what is left (at least MinFrameCommandMs,
+ *     so that a quick one still runs once it is spent): many commands just
+ *     under a limit each would hold one frame for the sum of them.
  * Results: true when the command ran without a script error (an empty one
  *     or one without a script server included).
  * Side effects: runs the command with the widget as the kernel's current
- *     object, with the script server's fail-on-error cleared meanwhile.
+ *     object, with the script server's fail-on-error cleared and its
+ *     running time limit set to what is left meanwhile.
  */
 bool nGuiServer::RunFrameCommand(nGuiWidget* widget, const char* command)
 {
@@ -539,13 +544,23 @@ bool nGuiServer::RunFrameCommand(nGuiWidget* widget, const char* command)
     if (!command || !command[0]) return true;
     nRef<nScriptServer> script(ScriptServer());
     if (!script.isvalid()) return true;
+    const int64_t now = nPlatformClock::Counter();
+    if (this->frameCommandsStart < 0) this->frameCommandsStart = now;
+    const int64_t usedMs = (now - this->frameCommandsStart) * 1000 / nPlatformClock::Frequency();
+    const int leftMs = (int)n_max((int64_t)MinFrameCommandMs, (int64_t)FrameCommandsTimeLimitMs - usedMs);
     const bool failOnError = script->GetFailOnError();
+    const int runningLimit = script->GetRunningTimeLimit();
     script->SetFailOnError(false);
+    script->SetRunningTimeLimit(leftMs);
     kernelServer->PushCwd(widget);
     nString result;
     const bool ran = script->Run(command, result);
     kernelServer->PopCwd();
     // the command may have deleted the script server
-    if (script.isvalid()) script->SetFailOnError(failOnError);
+    if (script.isvalid())
+    {
+        script->SetRunningTimeLimit(runningLimit);
+        script->SetFailOnError(failOnError);
+    }
     return ran;
 }

@@ -16,6 +16,11 @@
     the brushes before them (a brush that would cover kept text draws it
     first). Coordinates
     are screen units: x 0 (left) to 1 (right), y 0 (top) to 1 (bottom).
+
+    The widgets' frame commands of one frame share one time limit,
+    FrameCommandsTimeLimitMs: each runs within what the ones before it
+    left, and one still running when that is spent stops as a script
+    error, which drops it.
 */
 #include "kernel/nroot.h"
 #include "kernel/nref.h"
@@ -28,6 +33,7 @@
 #include "gui/nguievent.h"
 #include "gfx2/ndynamicmesh.h"
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -112,9 +118,17 @@ public:
 
     /// run a command with the widget as the current object; false for an empty command
     bool RunCommand(nGuiWidget* widget, const char* command);
-    /// run a widget's per-frame command as RunCommand does, but a script
-    /// error is reported, never fatal; false when it failed or ran past its limit
+    /// run a widget's per-frame command as RunCommand does, within what is
+    /// left of the frame's time for them; a script error is reported, never
+    /// fatal; false when it failed or ran past its limit
     bool RunFrameCommand(nGuiWidget* widget, const char* command);
+
+    /// the milliseconds the frame commands of one frame share: as long as
+    /// the lines a person types share, far more than any of the game's own
+    /// takes, so only one a person planted runs into it
+    static constexpr int FrameCommandsTimeLimitMs = 2000;
+    /// the least time a frame command runs within, the frame's time spent or not
+    static constexpr int MinFrameCommandMs = 10;
     void RegisterEventListener(nGuiWidget* widget);
     void UnregisterEventListener(nGuiWidget* widget);
     void PutEvent(const nGuiEvent& event);
@@ -194,6 +208,8 @@ private:
     double toolTipFadeTime;
     double toolTipDelay;
     std::vector<std::unique_ptr<nRef<nGuiWidget>>> eventListeners;
+    /// the clock when this frame's first frame command started, -1 before it
+    int64_t frameCommandsStart = -1;
     nStrongRef<nGuiWindow> refSystemRootWindow;
     nRef<nGuiSkin> refSystemSkin;
     nRef<nGuiWindow> refUserRootWindow;

@@ -189,7 +189,8 @@ void nGuiServer::DispatchInput()
  * Trigger --
  *     Side effects (only with a root window): dismissed windows die, empty
  *     listener entries are erased, the frame's input is dispatched and the
- *     root window's OnFrame runs.
+ *     root window's OnFrame runs, its frame commands with the whole of
+ *     the frame's time for them.
  */
 void nGuiServer::Trigger()
 {
@@ -199,5 +200,6 @@ void nGuiServer::Trigger()
     std::erase_if(this->eventListeners, [](const std::unique_ptr<nRef<nGuiWidget>>& r) { return !r->isvalid(); });
     if (!this->refRootWindow.isvalid()) return;
     this->DispatchInput();
+    this->frameCommandsStart = -1;
     if (this->refRootWindow.isvalid()) this->refRootWindow->OnFrame();
 }

@@ -14,7 +14,7 @@ nIpcMiniServer::nIpcMiniServer(nIpcServer* server, int clientId, nPlatformSocket
     recvBuffer(nullptr),
     recvPos(0),
     recvSize(0),
-    commands(MaxCommandsPerPoll, MaxCommandsPerPoll),
+    commands(MaxBacklog, MaxBacklog),
     broken(false),
     queuedCommands(false),
     acceptTime(Now()),
@@ -60,19 +60,26 @@ nPlatformSocket nIpcMiniServer::Listen(nPlatformSocket& listening)
 
 /*
  * Poll --
- *     Results: false when the connection is to be dropped: closed by the
- *     client, failed, refused by the protocol, or broken by a failed send.
- *     Side effects: reads what has arrived and queues the commands of an
- *     admitted client on the server, at most MaxCommandsPerPoll of them
- *     from at most MaxReadsPerPoll receives; received bytes beyond those
- *     commands wait for the next poll, and nothing more is read meanwhile.
+ *     Results: false when the connection is to be dropped: closed or
+ *     reset by the client (what it sent before, read or not, goes with
+ *     it), failed, refused by the protocol, or broken by a failed send.
+ *     Side effects: reads what has arrived, from at most MaxReadsPerPoll
+ *     receives, and adds the commands of an admitted client to its
+ *     backlog until MaxBacklog wait; received bytes beyond those commands
+ *     wait for a later poll, and nothing more is read meanwhile.
  */
 bool nIpcMiniServer::Poll()
 {
     if (this->broken) return false;
-    int numQueued = 0;
+    // a client that has gone must not have what it sent ahead run: nobody
+    // reads the replies, and a flood of it may wait unread in the system
+    if (this->sock.IsPeerGone())
+    {
+        n_printf("nIpcMiniServer: connection closed!\n");
+        return false;
+    }
     int reads = 0;
-    while (numQueued < MaxCommandsPerPoll)
+    while ((int)this->backlog.size() < MaxBacklog)
     {
         if (this->recvPos == this->recvSize)
         {
@@ -97,15 +104,25 @@ bool nIpcMiniServer::Poll()
         }
         this->commands.Clear();
         this->recvPos += this->framer.Feed(this->recvBuffer + this->recvPos, this->recvSize - this->recvPos,
-                                           this->commands, MaxCommandsPerPoll - numQueued);
-        for (const nString& cmd : this->commands)
-        {
-            this->ipcServer->QueueMessage(this->clientId, cmd.Get());
-        }
-        numQueued += this->commands.Size();
-        this->queuedCommands = this->queuedCommands || (numQueued > 0);
+                                           this->commands, MaxBacklog - (int)this->backlog.size());
+        for (const nString& cmd : this->commands) this->backlog.push_back(cmd);
+        this->queuedCommands = this->queuedCommands || !this->backlog.empty();
         if ((this->recvPos == this->recvSize) && !this->framer.IsOpen()) return false;
     }
+    return true;
+}
+
+/*
+ * TakeCommand --
+ *     Results: false when no command waits; else true with the oldest
+ *     waiting command in cmd.
+ *     Side effects: the command leaves the backlog.
+ */
+bool nIpcMiniServer::TakeCommand(nString& cmd)
+{
+    if (this->backlog.empty()) return false;
+    cmd = this->backlog.front();
+    this->backlog.pop_front();
     return true;
 }
 

@@ -12,21 +12,20 @@
 namespace
 {
 
-/// one received command and the client it came from
-class nIpcMessage : public nNode
+/// one line of the listener's log
+class nIpcLogLine : public nNode
 {
 public:
-    nIpcMessage(int clientId, const char* str) : clientId(clientId), size((int)strlen(str) + 1)
+    explicit nIpcLogLine(const char* str) : size((int)strlen(str) + 1)
     {
         this->data = (char*)n_malloc(this->size);
         n_assert(this->data);
         memcpy(this->data, str, (size_t)this->size);
     }
-    ~nIpcMessage() { n_free(this->data); }
-    nIpcMessage(const nIpcMessage&) = delete;
-    nIpcMessage& operator=(const nIpcMessage&) = delete;
+    ~nIpcLogLine() { n_free(this->data); }
+    nIpcLogLine(const nIpcLogLine&) = delete;
+    nIpcLogLine& operator=(const nIpcLogLine&) = delete;
 
-    int clientId;
     int size;
     char* data;
 };
@@ -81,14 +80,14 @@ nIpcServer::nIpcServer(const nIpcAddress& addr) :
         return;
     }
     this->listening = true;
-    this->thread = n_new(nThread(ListenerThread, nThread::Normal, 0, WakeupListener, &this->msgList, this));
+    this->thread = n_new(nThread(ListenerThread, nThread::Normal, 0, WakeupListener, nullptr, this));
 }
 
 /*
  * ~nIpcServer --
  *     Side effects: stops the listener (its wake-up ends the wait at
- *     once, whatever the clients do), closes every client and the
- *     listening socket, and deletes the waiting messages.
+ *     once, whatever the clients do), closes every client, with the
+ *     commands that wait in its backlog, and the listening socket.
  */
 nIpcServer::~nIpcServer()
 {
@@ -108,12 +107,6 @@ nIpcServer::~nIpcServer()
     }
     this->sock.ShutdownRead();
     this->sock.Close();
-    nListLock lock(this->msgList);
-    nNode* node;
-    while ((node = this->msgList.RemHead()) != nullptr)
-    {
-        n_delete(static_cast<nIpcMessage*>(node));
-    }
 }
 
 /*
@@ -137,7 +130,7 @@ void nIpcServer::Log(const char* fmt, ...)
         this->numDroppedLogLines++;
         return;
     }
-    this->logList.AddTail(n_new(nIpcMessage(-1, line)));
+    this->logList.AddTail(n_new(nIpcLogLine(line)));
     this->numLogLines++;
 }
 
@@ -150,11 +143,11 @@ void nIpcServer::FlushLog()
 {
     for (;;)
     {
-        nIpcMessage* msg;
+        nIpcLogLine* msg;
         int dropped = 0;
         {
             nListLock lock(this->logList);
-            msg = static_cast<nIpcMessage*>(this->logList.RemHead());
+            msg = static_cast<nIpcLogLine*>(this->logList.RemHead());
             if (msg)
             {
                 this->numLogLines--;
@@ -213,13 +206,18 @@ int nIpcServer::ListenerThread(nThread* thread)
 
 /*
  * RemoveClient --
- *     Side effects: the connection is closed and deleted; when it had sent
- *     commands its id waits for GetGoneClient, so that what the program
- *     keeps for the client can go too. The mini-server list's lock must be
- *     held.
+ *     Side effects: the connection is closed and deleted, and with it the
+ *     commands that wait in its backlog (nobody would read their replies;
+ *     how many is logged); when it had sent commands its id waits for
+ *     GetGoneClient, so that what the program keeps for the client can go
+ *     too. The mini-server list's lock must be held.
  */
 void nIpcServer::RemoveClient(nIpcMiniServer* mini)
 {
+    if (mini->GetBacklog() > 0)
+    {
+        this->Log("client %d: gone, its %d waiting commands dropped.\n", mini->GetClientId(), mini->GetBacklog());
+    }
     if (mini->HasQueuedCommands()) this->goneClients.Append(mini->GetClientId());
     mini->Remove();
     n_delete(mini);
@@ -344,14 +342,16 @@ bool nIpcServer::AcceptClient()
 
 /*
  * Poll --
- *     Results: true when a message waits.
+ *     Results: true when a command waits.
  *     Side effects: every client reads what has arrived; clients that are
  *     gone, refused or without a handshake for HandshakeTimeout seconds
- *     are deleted.
+ *     are deleted, with the commands they had waiting. The listener's
+ *     lines are printed before the clients' and the removals' after.
  */
 bool nIpcServer::Poll()
 {
     this->FlushLog();
+    bool waits = false;
     {
         nListLock lock(this->miniServerList);
         nNode* node = this->miniServerList.GetHead();
@@ -371,9 +371,10 @@ bool nIpcServer::Poll()
             if (!keep || overdue) this->RemoveClient(mini);
             node = next;
         }
+        waits = nullptr != this->NextInTurn();
     }
-    nListLock lock(this->msgList);
-    return !this->msgList.IsEmpty();
+    this->FlushLog();
+    return waits;
 }
 
 /*
@@ -390,37 +391,76 @@ bool nIpcServer::GetGoneClient(int& clientId)
     return true;
 }
 
-void nIpcServer::QueueMessage(int clientId, const char* str)
+/*
+ * NextInTurn --
+ *     Clients take turns, one command a turn: the next is the client whose
+ *     last turn lies furthest back. One that has had none goes before
+ *     every one that has, and of those the last to connect goes first: a
+ *     new client is heard after the command that runs now, whatever the
+ *     others have waiting, and each of them still has its turn before any
+ *     has a second. The mini-server list's lock must be held.
+ * Results: the client, or 0 when no command waits.
+ */
+nIpcMiniServer* nIpcServer::NextInTurn() const
 {
-    nIpcMessage* msg = n_new(nIpcMessage(clientId, str));
+    nIpcMiniServer* next = nullptr;
+    // the list is in the order of connection
+    for (nNode* node = this->miniServerList.GetHead(); node; node = node->GetSucc())
     {
-        nListLock lock(this->msgList);
-        this->msgList.AddTail(msg);
+        nIpcMiniServer* mini = static_cast<nIpcMiniServer*>(node);
+        if (mini->GetBacklog() == 0) continue;
+        const uint64_t turn = mini->GetLastTurn();
+        if (!next || turn < next->GetLastTurn() || (0 == turn && 0 == next->GetLastTurn())) next = mini;
     }
-    this->msgList.SignalEvent();
+    return next;
 }
 
+/*
+ * GetMsg --
+ *     Results: false when no client has a command waiting; else true with
+ *     the oldest command of the client whose turn it is (NextInTurn) in
+ *     the buffer, and its id.
+ *     Side effects: the command leaves the client's backlog, and the turn
+ *     is the client's last.
+ */
 bool nIpcServer::GetMsg(nIpcBuffer& buffer, int& clientId)
 {
-    nIpcMessage* msg;
-    {
-        nListLock lock(this->msgList);
-        msg = static_cast<nIpcMessage*>(this->msgList.RemHead());
-    }
-    if (!msg) return false;
-    buffer.Set(msg->data, msg->size);
-    clientId = msg->clientId;
-    n_delete(msg);
+    nListLock lock(this->miniServerList);
+    nIpcMiniServer* mini = this->NextInTurn();
+    if (!mini) return false;
+    nString cmd;
+    mini->TakeCommand(cmd);
+    mini->SetLastTurn(++this->numTurns);
+    buffer.Set(cmd.Get(), cmd.Length() + 1);
+    clientId = mini->GetClientId();
     return true;
+}
+
+/*
+ * FindClient --
+ *     Results: the connection of the client id, or 0 when it is gone. The
+ *     mini-server list's lock must be held.
+ */
+nIpcMiniServer* nIpcServer::FindClient(int clientId) const
+{
+    for (nNode* node = this->miniServerList.GetHead(); node; node = node->GetSucc())
+    {
+        nIpcMiniServer* mini = static_cast<nIpcMiniServer*>(node);
+        if (mini->GetClientId() == clientId) return mini;
+    }
+    return nullptr;
+}
+
+int nIpcServer::GetBacklog(int clientId)
+{
+    nListLock lock(this->miniServerList);
+    const nIpcMiniServer* mini = this->FindClient(clientId);
+    return mini ? mini->GetBacklog() : 0;
 }
 
 bool nIpcServer::Send(int clientId, const nIpcBuffer& buffer)
 {
     nListLock lock(this->miniServerList);
-    for (nNode* node = this->miniServerList.GetHead(); node; node = node->GetSucc())
-    {
-        nIpcMiniServer* mini = static_cast<nIpcMiniServer*>(node);
-        if (mini->GetClientId() == clientId) return mini->Send(buffer);
-    }
-    return false;
+    nIpcMiniServer* mini = this->FindClient(clientId);
+    return mini ? mini->Send(buffer) : false;
 }

@@ -7,17 +7,21 @@
 
     The listening side of remote control. A listener thread accepts
     clients and adds them to the mini-server list; the main thread polls
-    the clients, takes their commands from the message list and sends the
-    replies. Only connections from sockets of the user who runs the
-    program are accepted: a remote command runs with the program's rights.
-    Lock order: mini-server list, then message list. What the listener has
-    to say is printed by the main thread, at the next poll.
+    the clients, takes their commands from their backlogs, one client's
+    turn at a time, and sends the replies. Only connections from sockets
+    of the user who runs the program are accepted: a remote command runs
+    with the program's rights. The clients and their backlogs are under
+    the mini-server list's lock, the listener's log lines under their own
+    list's; lock order: mini-server list, then log lines. What the listener has to say is printed
+    by the main thread, at the next poll.
 */
 #include "util/narray.h"
 #include "kernel/nipcaddress.h"
 #include "kernel/nthreadsafelist.h"
 #include "platform/nplatformsocket.h"
 #include "platform/nplatformwakeup.h"
+
+#include <cstdint>
 
 class nIpcBuffer;
 class nIpcMiniServer;
@@ -41,7 +45,7 @@ public:
 
     /// bind to the address and start listening
     explicit nIpcServer(const nIpcAddress& addr);
-    /// stop the listener, drop the clients and the waiting messages
+    /// stop the listener, drop the clients and their waiting commands
     ~nIpcServer();
     nIpcServer(const nIpcServer&) = delete;
     nIpcServer& operator=(const nIpcServer&) = delete;
@@ -53,14 +57,14 @@ public:
     /// the port name clients must give in their handshake
     const char* GetPortName() const { return this->selfAddr.GetPortName(); }
 
-    /// print the listener's news and read every client; true when a message waits
+    /// print the listener's news and read every client; true when a command waits
     bool Poll();
-    /// take the oldest message; false when there is none
+    /// take the next command of the client whose turn it is; false when none waits
     bool GetMsg(nIpcBuffer& buffer, int& clientId);
+    /// the number of the client's commands waiting for its turns, 0 when it is gone
+    int GetBacklog(int clientId);
     /// send to a client; false when it is gone or the send failed
     bool Send(int clientId, const nIpcBuffer& buffer);
-    /// append a client's command to the message list
-    void QueueMessage(int clientId, const char* str);
     /// take the id of a client that is gone after it sent commands; false when there is none
     bool GetGoneClient(int& clientId);
 
@@ -77,6 +81,10 @@ private:
     void MakeRoom();
     /// unlink and delete a connection (the mini-server list's lock held)
     void RemoveClient(nIpcMiniServer* mini);
+    /// the connection of a client, or 0 (the lock held)
+    nIpcMiniServer* FindClient(int clientId) const;
+    /// the client whose turn it is among those with commands waiting, or 0 (the lock held)
+    nIpcMiniServer* NextInTurn() const;
     /// keep a log line of the listener thread
     void Log(const char* fmt, ...) N_PRINTF_FORMAT(2, 3);
     /// print the kept log lines
@@ -90,8 +98,9 @@ private:
     nThread* thread;
     int nextClientId;
     nThreadSafeList miniServerList;
-    nThreadSafeList msgList;
     nThreadSafeList logList;
+    /// the turns given so far (under the mini-server list's lock)
+    uint64_t numTurns = 0;
     /// clients gone after they sent commands (under the mini-server list's lock)
     nArray<int> goneClients;
     /// lines in logList, and lines not kept since the last flush (both under its lock)

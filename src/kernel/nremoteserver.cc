@@ -9,8 +9,6 @@
 #include "kernel/nkernelserver.h"
 #include "platform/nplatformclock.h"
 
-#include <algorithm>
-
 nRemoteServer* nRemoteServer::Singleton = nullptr;
 
 nRemoteServer::nRemoteServer() :
@@ -78,8 +76,6 @@ void nRemoteServer::Close()
     }
     n_delete(this->ipcServer);
     this->ipcServer = nullptr;
-    this->waiting.clear();
-    this->goneClients.clear();
     this->isOpen = false;
 }
 
@@ -141,13 +137,14 @@ bool nRemoteServer::RunCommand(int clientId, const char* cmd, int milliseconds)
 }
 
 /*
- * TakeMessage --
- *     Results: false when no message was received.
- *     Side effects: the commands of the oldest received message join the
- *     waiting ones, in order; a message that is no valid string is
- *     answered "### comm error!" at once.
+ * RunNext --
+ *     Results: false when no command waits or the command closed the
+ *     server (nothing more of this trigger may run).
+ *     Side effects: takes the next command of the client whose turn it is
+ *     and runs it within the milliseconds (RunCommand); a message that is
+ *     no valid string is answered "### comm error!" instead.
  */
-bool nRemoteServer::TakeMessage()
+bool nRemoteServer::RunNext(int milliseconds)
 {
     nIpcBuffer buffer(nIpcFramer::BufferSize);
     int clientId = -1;
@@ -158,32 +155,19 @@ bool nRemoteServer::TakeMessage()
         this->ipcServer->Send(clientId, nIpcBuffer("### comm error!"));
         return true;
     }
-    for (const char* str = buffer.GetFirstString(); str; str = buffer.GetNextString())
-    {
-        this->waiting.push_back(Waiting{clientId, str});
-    }
-    return true;
+    return this->RunCommand(clientId, buffer.GetFirstString(), milliseconds);
 }
 
 /*
  * DeleteGoneContexts --
  *     Side effects: the contexts of clients whose connection has ended are
- *     deleted, each once none of its commands waits any more.
+ *     deleted (their waiting commands went with the connection).
  */
 void nRemoteServer::DeleteGoneContexts()
 {
-    int clientId = -1;
-    while (this->ipcServer->GetGoneClient(clientId)) this->goneClients.push_back(clientId);
-    std::vector<int> stillWaiting;
-    for (const int id : this->goneClients)
+    int id = -1;
+    while (this->ipcServer->GetGoneClient(id))
     {
-        const bool waits = std::any_of(this->waiting.begin(), this->waiting.end(),
-                                       [id](const Waiting& w) { return w.clientId == id; });
-        if (waits)
-        {
-            stillWaiting.push_back(id);
-            continue;
-        }
         for (nNode* node = this->clientContexts.GetHead(); node; node = node->GetSucc())
         {
             nClientContext* ctx = static_cast<nClientContext*>(node);
@@ -195,7 +179,6 @@ void nRemoteServer::DeleteGoneContexts()
             }
         }
     }
-    this->goneClients.swap(stillWaiting);
 }
 
 int nRemoteServer::GetNumClientContexts() const
@@ -208,14 +191,13 @@ int nRemoteServer::GetNumClientContexts() const
 /*
  * Trigger --
  *     Side effects: while open, reads the clients and runs the commands
- *     received, in order, answering each with its result, and forgets the
- *     clients that have gone. The commands of one call share one time
- *     limit of commands from people (UserTimeLimitMs), each running within
- *     what is left of it: once less than MinCommandMs is left, the rest
- *     wait for the next call, and no more is read from the clients until
- *     they have run. Script errors do not stop the program
- *     meanwhile. A command may close or delete the server; the rest then
- *     waits for nobody.
+ *     received, the clients taking turns, answering each with its result,
+ *     and forgets the clients that have gone. The commands of one call
+ *     share one time limit of commands from people (UserTimeLimitMs),
+ *     each running within what is left of it: once less than MinCommandMs
+ *     is left, the rest wait for the next call. Script errors do not stop
+ *     the program meanwhile. A command may close or delete the server;
+ *     the rest then waits for nobody.
  */
 void nRemoteServer::Trigger()
 {
@@ -226,25 +208,19 @@ void nRemoteServer::Trigger()
     const bool failOnError = scriptFound ? this->refScriptServer->GetFailOnError() : true;
     if (scriptFound) this->refScriptServer->SetFailOnError(false);
 
-    const int64_t frequency = nPlatformClock::Frequency();
-    int64_t start = -1;
-    const bool received = this->ipcServer->Poll();
-    bool open = true;
-    while (open)
+    if (this->ipcServer->Poll())
     {
-        if (this->waiting.empty() && !(received && this->TakeMessage())) break;
-        if (this->waiting.empty()) continue;
-        // the time is counted from the first command on
-        if (start < 0) start = nPlatformClock::Counter();
-        const int64_t usedMs = (nPlatformClock::Counter() - start) * 1000 / frequency;
-        const int leftMs = nScriptServer::UserTimeLimitMs - (int)n_min(usedMs, (int64_t)nScriptServer::UserTimeLimitMs);
-        if (leftMs < MinCommandMs) break;
-        const Waiting next = this->waiting.front();
-        this->waiting.pop_front();
-        open = this->RunCommand(next.clientId, next.cmd.c_str(), leftMs);
+        const int64_t frequency = nPlatformClock::Frequency();
+        const int64_t start = nPlatformClock::Counter();
+        int leftMs = nScriptServer::UserTimeLimitMs;
+        while (leftMs >= MinCommandMs && this->RunNext(leftMs))
+        {
+            const int64_t usedMs = (nPlatformClock::Counter() - start) * 1000 / frequency;
+            leftMs = nScriptServer::UserTimeLimitMs - (int)n_min(usedMs, (int64_t)nScriptServer::UserTimeLimitMs);
+        }
     }
 
-    // after the commands: a client that left may still have had some queued
+    // after the commands: a client may have left while one of them ran
     if (this->isOpen) this->DeleteGoneContexts();
 
     if (scriptFound && this->refScriptServer.isvalid()) this->refScriptServer->SetFailOnError(failOnError);

@@ -12,18 +12,17 @@
     own current object in the tree while it stays connected.
 
     Received commands run only when Trigger is called, on the calling
-    thread, with the script server's fail-on-error switched off. The
-    commands of one Trigger share one time limit (the script server's
-    UserTimeLimitMs); those left when it has run out wait for the next.
+    thread, with the script server's fail-on-error switched off. Clients
+    take turns, one command a turn (nIpcServer::GetMsg), and a client's
+    waiting commands go with its connection. The commands of one Trigger
+    share one time limit (the script server's UserTimeLimitMs); those left
+    when it has run out wait for the next.
 */
 #include "kernel/nroot.h"
 #include "kernel/nref.h"
 #include "kernel/nautoref.h"
 #include "util/nlist.h"
 
-#include <deque>
-#include <string>
-#include <vector>
 
 class nIpcServer;
 class nScriptServer;
@@ -87,8 +86,9 @@ private:
     /// run one command for a client within so many milliseconds and reply;
     /// false when the server closed meanwhile
     bool RunCommand(int clientId, const char* cmd, int milliseconds);
-    /// the commands of the next received message into the waiting ones; false when none was received
-    bool TakeMessage();
+    /// run the next command of the client whose turn it is within so many
+    /// milliseconds; false when none waits or the server closed meanwhile
+    bool RunNext(int milliseconds);
     /// forget the contexts of the clients that are gone
     void DeleteGoneContexts();
 
@@ -98,15 +98,5 @@ private:
     bool isOpen;
     nIpcServer* ipcServer;
     nList clientContexts;
-
-    /// a received command that waits for a frame with time left for it
-    struct Waiting
-    {
-        int clientId;
-        std::string cmd;
-    };
-    std::deque<Waiting> waiting;
-    /// clients gone whose contexts go once none of their commands waits
-    std::vector<int> goneClients;
 };
 #endif

@@ -314,3 +314,22 @@ nPlatformSocket::WaitStatus nPlatformSocket::WaitReadable(int timeoutMs, const n
     if (wakeup && (fds[1].revents & POLLIN)) return Woken;
     return Readable;
 }
+
+/*
+ * IsPeerGone --
+ *     Results: true when the other end has shut down its sending side
+ *     (closed) or the connection has failed (reset): the system says so
+ *     at once, before the bytes that came ahead of the end are read.
+ *     False while it is open, and for an invalid socket.
+ */
+bool nPlatformSocket::IsPeerGone() const
+{
+    if (this->fd < 0) return false;
+    pollfd p = {this->fd, POLLRDHUP, 0};
+    int res;
+    do
+    {
+        res = poll(&p, 1, 0);
+    } while ((res < 0) && (EINTR == errno));
+    return (res > 0) && (0 != (p.revents & (POLLRDHUP | POLLHUP | POLLERR)));
+}

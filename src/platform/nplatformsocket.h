@@ -95,6 +95,9 @@ public:
     static uint32_t OwnUid();
     /// wait until readable, woken or timed out (timeoutMs < 0: no limit)
     WaitStatus WaitReadable(int timeoutMs, const nPlatformWakeup* wakeup = nullptr) const;
+    /// true once the other end has closed or reset the connection, even
+    /// while bytes it sent before wait unread; does not wait
+    bool IsPeerGone() const;
 
 private:
     int fd = -1;

@@ -352,7 +352,8 @@ TEST_F(LineLimitsTest, LoopsFromManyClientsAndAFrameCommandHoldNoFrameLongerThan
         ASSERT_TRUE(clients.back()->SendStrings({"while 1 {}", "while 1 {}", "while 1 {}", "while 1 {}"}));
     }
     for (int i = 0; i < 3; i++) EXPECT_TRUE(this->Console("set ::answer typed"));
-    EXPECT_EQ(clients.front()->ReadString(AnswerBoundMs), UserLimit);
+    // the last to connect has the first turn
+    EXPECT_EQ(clients.back()->ReadString(AnswerBoundMs), UserLimit);
     // and a request to end at the console ends it, the loops still waiting
     EXPECT_TRUE(this->Console("exit"));
     const int status = this->Ended();

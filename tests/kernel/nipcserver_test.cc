@@ -144,8 +144,13 @@ TEST_F(IpcServerTest, LostClientsAreDroppedAndSendsToThemFailQuietly)
     ASSERT_TRUE(reset.SendStrings({"r"}));
     ASSERT_TRUE(gone.SendStrings({"g"}));
     int resetId = -1, goneId = -1, id = -1;
-    EXPECT_EQ(NextMessage(resetId), "r");
-    EXPECT_EQ(NextMessage(goneId), "g");
+    // which comes first is the server's choice of turns
+    for (int i = 0; i < 2; i++)
+    {
+        const std::string msg = NextMessage(id);
+        ASSERT_TRUE(msg == "r" || msg == "g") << msg;
+        (msg == "r" ? resetId : goneId) = id;
+    }
 
     // a connection reset is a hard receive error; a closed peer makes
     // sends fail, which must not raise SIGPIPE
@@ -201,7 +206,45 @@ TEST_F(IpcServerTest, WhenTheSlotsAreFullTheClientIdleLongestMakesRoom)
     EXPECT_EQ(clients[0]->ReadString(), "still here");
 }
 
-TEST_F(IpcServerTest, EachPollTakesABoundedShareOfAFloodingClient)
+TEST_F(IpcServerTest, ClientsTakeTurnsOneCommandEachAndNewClientsGoFirstTheLatestFirstOfAll)
+{
+    IpcTestClient a, b, late;
+    int idA = -1, idB = -1;
+    ASSERT_TRUE(Admit(a));
+    ASSERT_TRUE(a.SendStrings({"a0"}));
+    ASSERT_EQ(NextMessage(idA), "a0");
+    ASSERT_TRUE(Admit(b));
+    ASSERT_TRUE(b.SendStrings({"b0"}));
+    ASSERT_EQ(NextMessage(idB), "b0");
+    ASSERT_TRUE(a.SendStrings({"a1", "a2", "a3"}));
+    ASSERT_TRUE(b.SendStrings({"b1", "b2", "b3"}));
+    ASSERT_TRUE(PollUntil([&] {
+        server->Poll();
+        return server->GetBacklog(idA) == 3 && server->GetBacklog(idB) == 3;
+    }));
+    int id = -1;
+    EXPECT_EQ(NextMessage(id), "a1");
+    EXPECT_EQ(NextMessage(id), "b1");
+    EXPECT_EQ(NextMessage(id), "a2");
+
+    // those that have had no turn yet go first, the last to connect first
+    // of all (ids are given in the order of connection)
+    IpcTestClient later;
+    ASSERT_TRUE(Admit(late));
+    ASSERT_TRUE(late.SendStrings({"l1", "l2"}));
+    ASSERT_TRUE(Admit(later));
+    ASSERT_TRUE(later.SendStrings({"m1"}));
+    const int idLate = idB + 1;
+    ASSERT_TRUE(PollUntil([&] {
+        server->Poll();
+        return server->GetBacklog(idLate) == 2 && server->GetBacklog(idLate + 1) == 1;
+    }));
+    const char* const turns[] = {"m1", "l1", "b2", "a3", "l2", "b3"};
+    for (const char* turn : turns) EXPECT_EQ(NextMessage(id), turn);
+    EXPECT_FALSE(server->Poll());
+}
+
+TEST_F(IpcServerTest, AFloodingClientKeepsABoundedBacklogAndTheRestArrivesInOrder)
 {
     IpcTestClient flood, other;
     int floodId = -1, otherId = -1;
@@ -215,19 +258,20 @@ TEST_F(IpcServerTest, EachPollTakesABoundedShareOfAFloodingClient)
     const int numFlood = 2000;
     for (int i = 0; i < numFlood; i++) bytes += "f" + std::to_string(i) + '\0';
     ASSERT_TRUE(flood.SendRaw(bytes));
-    int id = -1;
-    ASSERT_EQ(NextMessage(id), "f0");
-    ASSERT_EQ(id, floodId);
+
+    // polls without a command taken read no more than the backlog holds
+    ASSERT_TRUE(PollUntil([&] {
+        server->Poll();
+        return server->GetBacklog(floodId) == nIpcMiniServer::MaxBacklog;
+    }));
+    for (int i = 0; i < 10; i++) server->Poll();
+    EXPECT_EQ(server->GetBacklog(floodId), nIpcMiniServer::MaxBacklog);
 
     // the other client is heard at once, though most of the flood waits
     ASSERT_TRUE(other.SendStrings({"o"}));
-    std::vector<std::string> got = {"f0"};
-    nIpcBuffer rest(nIpcFramer::BufferSize);
-    while (server->GetMsg(rest, id)) got.emplace_back(rest.GetFirstString());
-    EXPECT_LE(got.size(), (size_t)nIpcMiniServer::MaxCommandsPerPoll);
+    std::vector<std::string> got;
     bool otherHeard = false;
     ASSERT_TRUE(PollUntil([&] {
-        int perPoll = 0;
         if (server->Poll())
         {
             nIpcBuffer buf(nIpcFramer::BufferSize);
@@ -237,7 +281,6 @@ TEST_F(IpcServerTest, EachPollTakesABoundedShareOfAFloodingClient)
                 if (id == floodId)
                 {
                     got.emplace_back(buf.GetFirstString());
-                    perPoll++;
                 }
                 else
                 {
@@ -246,10 +289,72 @@ TEST_F(IpcServerTest, EachPollTakesABoundedShareOfAFloodingClient)
                 }
             }
         }
-        EXPECT_LE(perPoll, nIpcMiniServer::MaxCommandsPerPoll);
+        EXPECT_LE(server->GetBacklog(floodId), nIpcMiniServer::MaxBacklog);
         return (got.size() == (size_t)numFlood) && otherHeard;
     }));
     for (int i = 0; i < numFlood; i++) ASSERT_EQ(got[i], "f" + std::to_string(i));
+}
+
+TEST_F(IpcServerTest, AClosedClientsWaitingCommandsAreDroppedAndTheOthersKeepTheirs)
+{
+    // how a client goes: it closes, resets, or says "~close" after its
+    // commands, or closes with more sent than its backlog holds
+    const char* const ways[] = {"close", "reset", "~close", "flood"};
+    for (const char* way : ways)
+    {
+        SCOPED_TRACE(way);
+        IpcTestClient leaves, stays;
+        int leavesId = -1, staysId = -1;
+        ASSERT_TRUE(Admit(leaves));
+        ASSERT_TRUE(leaves.SendStrings({"hello"}));
+        ASSERT_EQ(NextMessage(leavesId), "hello");
+        ASSERT_TRUE(Admit(stays));
+        ASSERT_TRUE(stays.SendStrings({"hello"}));
+        ASSERT_EQ(NextMessage(staysId), "hello");
+        ASSERT_TRUE(leaves.SendStrings({"dropped 1", "dropped 2"}));
+        ASSERT_TRUE(stays.SendStrings({"kept"}));
+        ASSERT_TRUE(PollUntil([&] {
+            server->Poll();
+            return server->GetBacklog(leavesId) == 2 && server->GetBacklog(staysId) == 1;
+        }));
+        if (std::string(way) == "~close")
+        {
+            ASSERT_TRUE(leaves.SendStrings({"dropped 3", "~close"}));
+        }
+        else if (std::string(way) == "flood")
+        {
+            std::string bytes;
+            for (int i = 0; i < 2000; i++) bytes += "flood " + std::to_string(i) + '\0';
+            ASSERT_TRUE(leaves.SendRaw(bytes));
+            ASSERT_TRUE(PollUntil([&] {
+                server->Poll();
+                return server->GetBacklog(leavesId) == nIpcMiniServer::MaxBacklog;
+            }));
+            leaves.Socket().Close();
+        }
+        else
+        {
+            if (std::string(way) == "reset") ASSERT_TRUE(leaves.Socket().SetAbortiveClose());
+            leaves.Socket().Close();
+        }
+        nIpcBuffer reply("reply");
+        ASSERT_TRUE(PollUntil([&] {
+            server->Poll();
+            return !server->Send(leavesId, reply);
+        }));
+        int id = -1;
+        EXPECT_EQ(NextMessage(id), "kept");
+        EXPECT_EQ(id, staysId);
+        EXPECT_FALSE(server->Poll());
+        int gone = -1;
+        EXPECT_TRUE(server->GetGoneClient(gone));
+        EXPECT_EQ(gone, leavesId);
+        stays.Socket().Close();
+        ASSERT_TRUE(PollUntil([&] {
+            server->Poll();
+            return server->GetGoneClient(gone);
+        }));
+    }
 }
 
 TEST_F(IpcServerTest, AConnectionWithoutAHandshakeIsClosedAfterAFewSeconds)

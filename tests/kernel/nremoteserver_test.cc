@@ -153,8 +153,6 @@ TEST_F(RemoteServerTest, AClientsContextGoesWithItsConnection)
         EXPECT_EQ(Send(*c, "sel /one"), "/one");
     }
     EXPECT_EQ(remote->GetNumClientContexts(), 3);
-    // a client that leaves right after a command still has it run
-    ASSERT_TRUE(leaves.SendStrings({"sel /"}));
     leaves.Socket().Close();
     ASSERT_TRUE(resets.Socket().SetAbortiveClose());
     resets.Socket().Close();
@@ -162,7 +160,6 @@ TEST_F(RemoteServerTest, AClientsContextGoesWithItsConnection)
         remote->Trigger();
         return remote->GetNumClientContexts() == 1;
     }));
-    EXPECT_EQ(script->failOnErrorSeen.size(), 4u);
     EXPECT_EQ(Send(stays, "dir"), "a");
 }
 
