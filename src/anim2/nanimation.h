@@ -19,6 +19,13 @@ public:
     /// one animated value; its keys and their meaning are the loading subclass's
     class Curve
     {
+    public:
+        /// how the keys are blended (0: the loading subclass's first kind)
+        int ipolType = 0;
+        /// the value of a curve without keys of its own
+        vector4 constValue;
+        /// the curve's first key in the animation's key data; -1: none yet
+        int firstKeyIndex = -1;
     };
 
     /// curves that share their keys' timing

@@ -80,6 +80,8 @@ public:
     void SetSkipMsgLoop(bool skip) override;
     /// one shader value set, for the frame's render-state statistics
     void CountRenderStateChange() { this->statsNumRenderStateChanges++; }
+    /// one texture given to a shader, for the frame's statistics
+    void CountTextureChange() { this->statsNumTextureChanges++; }
     /// the X11 window the render window lives in (child-window mode), 0 for none
     int GetParentHwnd() const { return this->windowHandler.GetParentHwnd(); }
     bool BeginScene() override;

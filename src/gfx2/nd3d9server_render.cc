@@ -179,7 +179,9 @@ void nD3D9Server::PresentScene()
  *     scissor test switched off through the device's state cache first,
  *     so that whatever the last pass left does not mask the clear; the
  *     stencil is cleared only when the depth format has one. The colour
- *     reaches the device as given (NaN as 0).
+ *     reaches the device packed as ARGB (PackColor: each channel
+ *     trunc(value x 255), clamped, NaN as 0), on every kind of target:
+ *     0.5 clears to 127, never to the 128 a rounding conversion gives.
  */
 void nD3D9Server::Clear(int bufferFlags, float red, float green, float blue, float alpha, float z, int stencil)
 {
@@ -197,10 +199,10 @@ void nD3D9Server::Clear(int bufferFlags, float red, float green, float blue, flo
     this->device->SetRenderState(nGfxRS::ZWriteEnable, 1);
     this->device->SetRenderState(nGfxRS::StencilWriteMask, 0xFFFFFFFF);
     this->device->SetRenderState(nGfxRS::ScissorTestEnable, 0);
-    // A fixed-point target clamps the colour as packing into ARGB did; a
-    // float target keeps values outside 0..1, which render paths rely on.
-    auto finite = [](float v) { return std::isnan(v) ? 0.0f : v; };
-    this->device->Clear(flags, finite(red), finite(green), finite(blue), finite(alpha),
+    // an 8-bit channel of n/255 converts back to exactly n
+    const unsigned int argb = PackColor(red, green, blue, alpha);
+    const auto channel = [argb](int shift) { return float((argb >> shift) & 0xFF) / 255.0f; };
+    this->device->Clear(flags, channel(16), channel(8), channel(0), channel(24),
                         std::isnan(z) ? 1.0f : std::clamp(z, 0.0f, 1.0f), stencil);
 }
 

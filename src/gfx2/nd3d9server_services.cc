@@ -439,9 +439,9 @@ void nD3D9Server::CreateDisplayModeEnvVars()
  * UpdateStatistics --
  *     Side effects: "gfxFPS" from the time since the last present (at
  *     least 1e-6 s); the frame's render-state changes and texture
- *     changes (as the device counted them while the shaders set states
- *     and bound textures), draw calls and primitives published and their
- *     counters zeroed. The
+ *     changes (as the shaders counted the values and textures they were
+ *     given), draw calls and primitives published and their counters
+ *     zeroed. The
  *     texture-manager values have no source on this device and stay 0.
  */
 void nD3D9Server::UpdateStatistics()
@@ -451,11 +451,11 @@ void nD3D9Server::UpdateStatistics()
     this->timeOfLastPresent = now;
     nEnv* fps = StatVar("gfxFPS", nArg::Float);
     if (fps) fps->SetF((float)(1.0 / dt));
-    // render-state changes are the shader values set (counted by the
-    // shaders); the device's own state count is dropped with it
-    int deviceStateChanges = 0, textureChanges = 0;
-    this->device->TakeChangeCounts(deviceStateChanges, textureChanges);
-    this->statsNumTextureChanges += textureChanges;
+    // render-state and texture changes are the shader values and
+    // textures set (counted by the shaders); the device's own counts of
+    // states and texture binds are dropped
+    int deviceStateChanges = 0, deviceTextureBinds = 0;
+    this->device->TakeChangeCounts(deviceStateChanges, deviceTextureBinds);
     SetStatI("gfxNumRenderStateChanges", this->statsNumRenderStateChanges);
     SetStatI("gfxNumTextureChanges", this->statsNumTextureChanges);
     SetStatI("gfxNumDrawCalls", this->statsNumDrawCalls);

@@ -75,13 +75,13 @@ nGfxDevice* nD3D9Shader::Device() const
 
 /*
  * LoadFailed --
- *     Ends the program with the load's fatal message naming the file at
- *     fault (the effect file itself when none is given) and the reason.
+ *     Ends the program with the load's fatal message naming the effect
+ *     file that failed; the reason names the file at fault within it (an
+ *     include that cannot be read or is damaged) and its line.
  */
-void nD3D9Shader::LoadFailed(const std::string& why, const std::string& file) const
+void nD3D9Shader::LoadFailed(const std::string& why) const
 {
-    n_fatal("nD3D9Shader: failed to load fx file '%s' with:\n\n%s\n",
-            file.empty() ? this->mangledPath.c_str() : file.c_str(), why.c_str());
+    n_fatal("nD3D9Shader: failed to load fx file '%s' with:\n\n%s\n", this->mangledPath.c_str(), why.c_str());
 }
 
 /*
@@ -112,8 +112,7 @@ bool nD3D9Shader::LoadResource()
     std::string error;
     if (!parser.Parse(this->mangledPath, text, this->effect, error))
     {
-        // an effect file damaged in one of its includes names the include
-        this->LoadFailed(error, parser.GetErrorFile());
+        this->LoadFailed(error);
     }
     this->BindValues();
     this->hasBeenValidated = false;
@@ -141,8 +140,7 @@ void nD3D9Shader::BindValues()
             this->values.clear();
             pool.Prune();
             this->LoadFailed(this->effect.files[p.file] + "(" + std::to_string(p.line) + "): shared parameter '" +
-                                 p.name + "' has another type in an effect loaded before",
-                             this->effect.files[p.file]);
+                                 p.name + "' has another type in an effect loaded before");
         }
         this->values.push_back(v);
     }
@@ -502,11 +500,15 @@ nFxValue* nD3D9Shader::ValueOf(nShaderState::Param p) const
 
 /*
  * StoreFloats --
- *     Side effects: copies up to n numbers into the parameter's value (as
- *     many as it holds; ints and bools converted) and marks it changed.
+ *     Side effects: one render-state change counted, whether or not the
+ *     effect declares the parameter; copies up to n numbers into the
+ *     parameter's value (as many as it holds; ints and bools converted)
+ *     and marks it changed.
  */
 void nD3D9Shader::StoreFloats(nShaderState::Param p, const float* f, int n)
 {
+    // a value given to a parameter the effect lacks is sent all the same
+    this->CountValueSet();
     nFxValue* v = this->ValueOf(p);
     if (!v)
     {
@@ -521,7 +523,6 @@ void nD3D9Shader::StoreFloats(nShaderState::Param p, const float* f, int n)
         v->ints[i] = nFxValue::ToInt(f[i]);
     }
     v->version++;
-    this->CountValueSet();
 }
 
 /*
@@ -530,6 +531,7 @@ void nD3D9Shader::StoreFloats(nShaderState::Param p, const float* f, int n)
  */
 void nD3D9Shader::StoreInts(nShaderState::Param p, const int* iv, int n)
 {
+    this->CountValueSet();
     nFxValue* v = this->ValueOf(p);
     if (!v)
     {
@@ -541,7 +543,6 @@ void nD3D9Shader::StoreInts(nShaderState::Param p, const int* iv, int n)
         v->floats[i] = float(iv[i]);
     }
     v->version++;
-    this->CountValueSet();
 }
 
 /*
@@ -604,7 +605,8 @@ void nD3D9Shader::SetMatrix(nShaderState::Param p, const matrix44& val)
 /*
  * SetTexture --
  *     Side effects: nothing when curParams holds that very texture (same
- *     object and serial); else stores it and marks the value changed.
+ *     object and serial); else stores it, counts one texture change and
+ *     marks the value changed.
  */
 void nD3D9Shader::SetTexture(nShaderState::Param p, nTexture2* tex)
 {
@@ -615,6 +617,11 @@ void nD3D9Shader::SetTexture(nShaderState::Param p, nTexture2* tex)
         return;
     }
     this->curParams.SetArg(p, arg);
+    nD3D9Server* server = this->Server();
+    if (server)
+    {
+        server->CountTextureChange();
+    }
     nFxValue* v = this->ValueOf(p);
     if (v)
     {

@@ -100,7 +100,7 @@ private:
     nD3D9Server* Server() const;
     nGfxDevice* Device() const;
     /// end the program with the load's fatal message naming the file at fault (empty: the effect file)
-    [[noreturn]] void LoadFailed(const std::string& why, const std::string& file = std::string()) const;
+    [[noreturn]] void LoadFailed(const std::string& why) const;
     /// give every parameter its value (shared ones from the pool)
     void BindValues();
     void UpdateParameterHandles();

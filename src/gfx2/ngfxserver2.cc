@@ -34,8 +34,9 @@ nGfxServer2::nGfxServer2() :
     inDialogBoxMode(false),
     lights(0, 16),
     gamma(1.0f),
-    brightness(0.4961089f),
-    contrast(0.4961089f),
+    // bits 0x3EFE01FE: the nearest float to 0.4961089 lies two steps lower
+    brightness(0.49610895f),
+    contrast(0.49610895f),
     fontScale(1.0f),
     fontMinHeight(12),
     cursorVisibility(System)
@@ -687,7 +688,9 @@ bool nGfxServer2::FitText(const nString& inText, const vector2& size, nString& o
 void nGfxServer2::ComputeMouseRay(vector3& outStart, vector3& outEnd, const vector2& mousePos, float length)
 {
     const vector3 screen((mousePos.x - 0.5f) * 2.0f, (mousePos.y - 0.5f) * 2.0f, 1.0f);
-    vector3 view = this->camera.GetInvProjection().transform_coord(screen);
+    // as a point without the division by w: its depth is -1 before the
+    // scaling, which puts the start just past the near plane
+    vector3 view = this->camera.GetInvProjection() * screen;
     view *= this->camera.GetNearPlane() * 1.1f;
     view.y = -view.y;
     const matrix44& invView = this->transform[InvView];

@@ -145,7 +145,8 @@ void nGuiSkin::ReleaseSound(int index)
 /*
  * SetSound --
  *     Side effects: stores the file; a sound object made for the old file
- *     is given back so that the next use loads the new one.
+ *     is given back, and a failed load forgotten, so that the next use
+ *     loads the file (again).
  */
 void nGuiSkin::SetSound(int index, const char* file)
 {
@@ -153,6 +154,7 @@ void nGuiSkin::SetSound(int index, const char* file)
     n_assert(file);
     this->ReleaseSound(index);
     this->soundNames[index] = file;
+    this->soundFailed[index] = false;
 }
 
 const char* nGuiSkin::GetSoundFile(int index) const
@@ -163,21 +165,26 @@ const char* nGuiSkin::GetSoundFile(int index) const
 
 /*
  * GetSound --
- *     Results: null when the sound has no file (or no audio server
- *     exists, or the audio server makes no sounds); else its sound object.
+ *     Results: null when the sound has no file, its file did not load
+ *     (or no open audio server exists, or the audio server makes no
+ *     sounds); else its sound object.
  *     Side effects: the first call makes the object through the audio
  *     server (no streaming, 5 tracks, no looping, ambient, volume 1,
- *     distances 500 and 5000) and loads it; a file that does not load is
- *     reported and gives null (tried again on the next call).
+ *     distances 500 and 5000) and loads it; being ambient, it is heard at
+ *     its own volume wherever the listener stands. A file that does not
+ *     load is reported by this first call only: a click every second
+ *     would otherwise repeat the report, and the load, with every click,
+ *     until the sound is set again.
  */
 nSound3* nGuiSkin::GetSound(int index)
 {
     n_assert(index >= 0 && index < NumSounds);
-    if (this->soundNames[index].IsEmpty()) return nullptr;
+    if (this->soundNames[index].IsEmpty() || this->soundFailed[index]) return nullptr;
     if (!this->sounds[index].isvalid())
     {
         nAudioServer3* audio = nGuiServer::FindServer<nAudioServer3>("/sys/servers/audio", "naudioserver3");
-        if (!audio) return nullptr;
+        // nothing loads before the audio server opens: no failure to remember
+        if (!audio || !audio->IsOpen()) return nullptr;
         nSound3* snd = audio->NewSound();
         // an audio server without a device (a machine without sound) makes no sounds
         if (!snd) return nullptr;
@@ -194,6 +201,7 @@ nSound3* nGuiSkin::GetSound(int index)
             // a missing sound file leaves the GUI silent, it does not stop the program
             n_printf("nGuiSkin::GetSound(): could not load sound file '%s'!\n", this->soundNames[index].Get());
             snd->Release();
+            this->soundFailed[index] = true;
             return nullptr;
         }
         this->sounds[index].set(snd);

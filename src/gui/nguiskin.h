@@ -116,5 +116,7 @@ private:
     nString labelFont;
     nString soundNames[NumSounds];
     nRef<nSound3> sounds[NumSounds];
+    /// the file of the sound did not load: not tried again until it is set again
+    bool soundFailed[NumSounds] = {};
 };
 #endif

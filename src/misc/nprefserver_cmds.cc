@@ -3,8 +3,8 @@
 //
 //  Script commands of nPrefServer. keyexists takes the key it tests as
 //  its one argument. Keys must not be empty; a read or write before open
-//  opens the store once the company and application names are set, and
-//  without them is a script error, as are open twice and close unopened.
+//  is a script error, as are open without the company and application
+//  names, open twice and close unopened.
 //------------------------------------------------------------------------------
 #include "misc/nprefserver.h"
 #include "kernel/ncmd.h"
@@ -15,17 +15,13 @@ namespace
 
 /*
  * Ready --
- *     Results: true when the store is open, opening it when it can;
- *     else false, a script error.
+ *     Results: true when the store is open; else false, a script error:
+ *     the script opens the store itself, so that its own open stays
+ *     the one that opens it.
  */
-bool Ready(nCmd* cmd, nPrefServer* self)
+bool Ready(nCmd* cmd, const nPrefServer* self)
 {
-    if (self->IsOpen()) return true;
-    if (self->GetCompanyName().IsEmpty() || self->GetApplicationName().IsEmpty())
-    {
-        return nCmdFail(cmd, "set the company and application names first");
-    }
-    return self->Open() || nCmdFail(cmd, "the preferences could not be opened");
+    return self->IsOpen() || nCmdFail(cmd, "the preferences are not open");
 }
 
 /*

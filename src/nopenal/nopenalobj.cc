@@ -53,7 +53,9 @@ ALuint nOpenALObj::Source()
  *     loaded (by this call if it was not); false, with a message, when
  *     there is no open OpenAL server or the resource cannot be made or
  *     loaded (the reference taken is then given back).
- *     Side effects: the stored volume goes to the source.
+ *     Side effects: the stored volume goes to the source; an ambient
+ *     sound's source is placed at the listener (see Place), so that it is
+ *     heard at its own volume even if nobody updates it.
  */
 bool nOpenALObj::LoadResource()
 {
@@ -90,7 +92,11 @@ bool nOpenALObj::LoadResource()
     this->refSoundResource = rsrc;
     this->SetState(Valid);
     const ALuint source = this->Source();
-    if (source) alSourcef(source, AL_GAIN, this->volume);
+    if (source)
+    {
+        alSourcef(source, AL_GAIN, this->volume);
+        if (this->ambient) this->Place(source);
+    }
     return true;
 }
 
@@ -137,10 +143,9 @@ void nOpenALObj::Stop()
 
 /*
  * Update --
- *     Side effects: the source takes this sound's position (the
- *     transform's translation; an ambient sound sits at the listener),
- *     velocity, looping flag and distances: full loudness up to the
- *     minimum distance, falling off beyond it up to the maximum.
+ *     Side effects: the source takes this sound's place (Place), looping
+ *     flag and distances: full loudness up to the minimum distance,
+ *     falling off beyond it up to the maximum.
  */
 void nOpenALObj::Update()
 {
@@ -149,11 +154,25 @@ void nOpenALObj::Update()
     const float minDist = this->minDist > 0.0f ? this->minDist : 1.0f;
     alSourcef(source, AL_REFERENCE_DISTANCE, minDist);
     alSourcef(source, AL_MAX_DISTANCE, this->maxDist > minDist ? this->maxDist : minDist);
+    this->Place(source);
+    alSourcei(source, AL_LOOPING, this->looping ? AL_TRUE : AL_FALSE);
+}
+
+/*
+ * Place --
+ *     Side effects: an ambient sound's source goes relative to the
+ *     listener at its origin, standing still: wherever the listener
+ *     stands, the sound is heard at its own volume (a GUI click after a
+ *     match's camera moved the listener away). Any other sound's source
+ *     takes the transform's translation and the velocity in the world.
+ */
+void nOpenALObj::Place(ALuint source) const
+{
     alSourcei(source, AL_SOURCE_RELATIVE, this->ambient ? AL_TRUE : AL_FALSE);
     const vector3 pos = this->ambient ? vector3(0.0f, 0.0f, 0.0f) : this->transform.pos_component();
+    const vector3 vel = this->ambient ? vector3(0.0f, 0.0f, 0.0f) : this->velocity;
     alSource3f(source, AL_POSITION, pos.x, pos.y, pos.z);
-    alSource3f(source, AL_VELOCITY, this->velocity.x, this->velocity.y, this->velocity.z);
-    alSourcei(source, AL_LOOPING, this->looping ? AL_TRUE : AL_FALSE);
+    alSource3f(source, AL_VELOCITY, vel.x, vel.y, vel.z);
 }
 
 /*

@@ -48,6 +48,8 @@ protected:
 private:
     /// the source while this sound and its resource are loaded, else 0
     ALuint Source();
+    /// puts the source where this sound is heard from
+    void Place(ALuint source) const;
 
     int sourceIndex;
     nAutoRef<nRoot> refSoundServer;

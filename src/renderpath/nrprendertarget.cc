@@ -9,18 +9,20 @@ namespace
 
 /// the largest side a display-relative target gets: an absurd relative
 /// size must not overflow the int it is stored in
-constexpr double MaxRelativeSide = 16384.0;
+constexpr float MaxRelativeSide = 16384.0f;
 
 /*
  * RelativeSide --
- *     Results: the display side times the relative size, truncated towards
- *     zero, at least 1 and at most MaxRelativeSide (NaN gives 1).
+ *     Results: the display side times the relative size as a float
+ *     product (0.7 of 480 is 336, not the 335 a wider product gives),
+ *     truncated towards zero, at least 1 and at most MaxRelativeSide
+ *     (NaN gives 1).
  *     Side effects: none.
  */
 int RelativeSide(int displaySide, float relSize)
 {
-    const double side = double(displaySide) * double(relSize);
-    if (!(side >= 1.0)) return 1;
+    const float side = float(displaySide) * relSize;
+    if (!(side >= 1.0f)) return 1;
     if (side > MaxRelativeSide) return int(MaxRelativeSide);
     return int(side);
 }

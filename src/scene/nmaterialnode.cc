@@ -172,8 +172,10 @@ bool nMaterialNode::ApplyShader(nFourCC fourcc, nSceneServer* sceneServer)
 /*
  * RenderShader --
  *     Results: true.
- *     Side effects: shader animators run; the uv matrices of all four
- *     stages become the Texture0..3 transforms; the current shader gets
+ *     Side effects: shader animators run; the uv matrices of stages 0
+ *     and 1 become the Texture0 and Texture1 transforms (the other
+ *     stages' uv settings are stored and saved, but reach no shader);
+ *     the current shader gets
  *     the node's parameters and then the context's overrides.
  */
 bool nMaterialNode::RenderShader(nFourCC /*fourcc*/, nSceneServer* sceneServer, nRenderContext* renderContext)
@@ -183,7 +185,7 @@ bool nMaterialNode::RenderShader(nFourCC /*fourcc*/, nSceneServer* sceneServer, 
     this->InvokeAnimators(ShaderAnimator, renderContext);
     nGfxServer2* gfx = nGfxServer2::InstanceOrNull();
     if (!gfx) return true;
-    for (int stage = 0; stage < nGfxServer2::MaxTextureStages; stage++)
+    for (int stage = 0; stage < 2; stage++)
     {
         const matrix44 m(this->GetUvMatrix(uint(stage)));
         gfx->SetTransform(nGfxServer2::TransformType(nGfxServer2::Texture0 + stage), m);

@@ -110,6 +110,22 @@ TEST_F(AnimTest, DurationAndUnload)
     anim->Release();
 }
 
+TEST_F(AnimTest, AGroupsNewCurvesHaveBlendKindZeroValueZeroAndNoFirstKey)
+{
+    this->Start({nresource_package, nanim2_package, testanim_package});
+    nAnimation* anim = this->as->NewMemoryAnimation("run");
+    ASSERT_TRUE(anim->Load());
+    ASSERT_EQ(anim->GetGroupAt(1).curves.Size(), 3);
+    for (int i = 0; i < 3; i++)
+    {
+        const nAnimation::Curve& c = anim->GetGroupAt(1).curves[i];
+        EXPECT_EQ(c.ipolType, 0);
+        EXPECT_TRUE(c.constValue == vector4(0.0f, 0.0f, 0.0f, 0.0f));
+        EXPECT_EQ(c.firstKeyIndex, -1);
+    }
+    anim->Release();
+}
+
 TEST_F(AnimTest, DestroyingTheServerUnloadsAnimations)
 {
     this->Start({nresource_package, nanim2_package, testanim_package});

@@ -18,6 +18,7 @@
 #include "game/nparticleshapenode.h"
 #include "mathlib/nmath.h"
 #include "game/ntimerserver.h"
+#include "gfx2/ngfxserver2.h"
 #include "gui/nguiserver.h"
 #include "gui/nguiwindow.h"
 #include "input/ninputserver.h"
@@ -858,31 +859,37 @@ TEST_F(HudTest, AFloatLabelFadesOutInHalfASecondWhileItRisesAndItsDriftDecays)
     EXPECT_FALSE(label.isvalid());
 }
 
-TEST_F(HudTest, AFloatLabelNeverRisesIntoTheTopBandOfTheHud)
+TEST_F(HudTest, AFloatLabelRisesHalfAUnitPerSecondFromWhereverItStandsAndAPointIsCentredWhereverItProjects)
 {
     this->Enter();
     this->ks->PushCwd(this->ks->Lookup("/usr"));
     nGuiFloatTextLabel* f = static_cast<nGuiFloatTextLabel*>(this->ks->New("nguifloattextlabel", "f"));
     this->ks->PopCwd();
     nGuiTextLabel* l = f->GetLabel();
-    // placed at points of the screen high and low; each rises for its whole half second
+    // placed at points of the screen high and low; each rises for its whole half second, past the top too
     for (const float top : {0.0f, 0.15f, 0.3f, 0.6f})
     {
         SCOPED_TRACE(top);
         l->SetRect(rectangle(vector2(0.4f, top), vector2(0.6f, top + 0.1f)));
         l->SetColor(vector4(1, 1, 1, 1));
         l->Show();
-        for (int i = 0; i < 24; i++)
+        for (int i = 1; i <= 24; i++)
         {
             f->Trigger(0.02f);
-            EXPECT_GE(l->GetRect().v0.y, 0.14f - 1e-6f);
+            EXPECT_NEAR(l->GetRect().v0.y, top - 0.01f * float(i), 1e-5f);
             EXPECT_NEAR(l->GetRect().v1.y - l->GetRect().v0.y, 0.1f, 1e-5f);
         }
-        if (top >= 0.6f) EXPECT_LT(l->GetRect().v0.y, top - 0.2f);
     }
-    // a point above the top of the screen (an opponent seen from close by) still shows below the band
-    f->SetPosition(vector3(0.0f, 1000.0f, 0.0f));
-    EXPECT_GE(l->GetRect().v0.y, 0.14f - 1e-6f);
+    // a point at the top of the view is centred there, half the label above the screen
+    const nGfxServer2* gfx = nGfxServer2::InstanceOrNull();
+    const matrix44 viewProj = gfx ? gfx->GetTransform(nGfxServer2::ViewProjection) : matrix44();
+    const vector3 onScreen = viewProj.transform_coord(vector3(0.0f, 0.0f, -10.0f));
+    matrix44 inv = viewProj;
+    ASSERT_TRUE(inv.invert());
+    const vector3 atTop = inv.transform_coord(vector3(onScreen.x, 1.0f, onScreen.z));
+    f->SetPosition(atTop);
+    EXPECT_NEAR(l->GetRect().v0.y, -0.05f, 1e-4f);
+    EXPECT_NEAR(l->GetRect().v1.y, 0.05f, 1e-4f);
     f->Release();
 }
 

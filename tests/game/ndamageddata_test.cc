@@ -232,10 +232,16 @@ TEST(DamagedDataTest, AGameEndedByADamagedFileNamesThatFile)
         if (code != ReachedMenu)
         {
             EXPECT_EQ(code, 1) << start.err << start.log;
-            // the first line of the message the player is shown names the file at fault
+            // the head of the message the player is shown names the file at fault: its first
+            // line, or, for an effect that failed in one of its includes, the reason below it
             const std::string name = fs::path(damage.path).filename().string();
             const std::string told = start.err.substr(0, start.err.find('\n'));
-            EXPECT_NE(told.find(name), std::string::npos) << start.err;
+            size_t headEnd = 0;
+            for (int line = 0; line < 3 && headEnd != std::string::npos; line++)
+            {
+                headEnd = start.err.find('\n', headEnd + 1);
+            }
+            EXPECT_NE(start.err.substr(0, headEnd).find(name), std::string::npos) << start.err;
             EXPECT_NE(start.log.find(told.substr(told.find(": ") + 2)), std::string::npos) << start.log;
         }
         fs::remove_all(home);

@@ -29,9 +29,15 @@
 #include "kernel/nkernelserver.h"
 #include "kernel/nremoteserver.h"
 #include "kernel/nscriptserver.h"
+#include "nopenal/nopenalobj.h"
 #include "nopenal/nopenalserver.h"
+#include "gui/nguibutton.h"
+#include "gui/nguiskin.h"
+#include "game/nguifloattextlabel.h"
 #include "resource/nresource.h"
 #include "resource/nresourceserver.h"
+
+#include <AL/al.h>
 
 #include <algorithm>
 #include <cmath>
@@ -146,6 +152,40 @@ private:
     float energy = 0.0f;
 };
 
+/*
+ * HeardDb --
+ *     Results: how much quieter than its own gain the listener hears the
+ *     source where both stand now, in dB (0: at full volume), by OpenAL's
+ *     default distance model (inverse distance, clamped), which the audio
+ *     server keeps.
+ */
+float HeardDb(ALuint source)
+{
+    EXPECT_EQ(alGetInteger(AL_DISTANCE_MODEL), AL_INVERSE_DISTANCE_CLAMPED);
+    ALint relative = AL_FALSE;
+    alGetSourcei(source, AL_SOURCE_RELATIVE, &relative);
+    ALfloat pos[3] = {}, listener[3] = {};
+    alGetSourcefv(source, AL_POSITION, pos);
+    if (!relative) alGetListenerfv(AL_POSITION, listener);
+    const float dx = pos[0] - listener[0], dy = pos[1] - listener[1], dz = pos[2] - listener[2];
+    ALfloat ref = 1.0f, maxDist = 0.0f, rolloff = 1.0f;
+    alGetSourcef(source, AL_REFERENCE_DISTANCE, &ref);
+    alGetSourcef(source, AL_MAX_DISTANCE, &maxDist);
+    alGetSourcef(source, AL_ROLLOFF_FACTOR, &rolloff);
+    const float dist = std::clamp(std::sqrt(dx * dx + dy * dy + dz * dz), ref, std::max(ref, maxDist));
+    return 20.0f * std::log10(ref / (ref + rolloff * (dist - ref)));
+}
+
+/// the OpenAL source of the current skin's click sound, 0 without one
+ALuint ClickSource()
+{
+    nGuiSkin* skin = nGuiServer::Instance()->GetSkin();
+    nSound3* snd = skin ? skin->GetSound(nGuiSkin::ButtonClick) : nullptr;
+    nOpenALServer* audio = static_cast<nOpenALServer*>(nKernelServer::Instance()->Lookup("/sys/servers/audio"));
+    if (!snd || !audio) return 0;
+    return audio->GetSource(static_cast<nOpenALObj*>(snd)->GetSourceIndex());
+}
+
 class HeadlessMatchTest : public ::testing::Test
 {
 protected:
@@ -164,6 +204,48 @@ protected:
         HeadlessGame::PinLoadedLibraries();
         n_srand(seed);
         return game;
+    }
+
+    /// a match of the frames given, then the main menu, without the match's input
+    void MatchThenMenu(HeadlessGame& game, int frames)
+    {
+        {
+            MatchDriver driver(game);
+            game.Run(frames);
+            EXPECT_TRUE(InMatch());
+        }
+        game.App()->beforeFrame = nullptr;
+        game.App()->afterFrame = nullptr;
+        game.Script("/theApp.setstate main_menu");
+        game.Run(2);
+    }
+
+    /// a skin whose click is the file, current, and a button over the whole screen in a window
+    /// that has the focus (as a menu's window has it)
+    void ClickableSkin(HeadlessGame& game, const char* file)
+    {
+        EXPECT_EQ(game.Script("set skin [/sys/servers/gui.newskin clicks]; $skin.setsound ButtonClick " +
+                              std::string(file) + "; /sys/servers/gui.setskin $skin"),
+                  "");
+        nGuiWindow* window = nGuiServer::Instance()->NewWindow("nguiwindow", true);
+        ASSERT_NE(window, nullptr);
+        window->SetRect(rectangle(vector2(0.0f, 0.0f), vector2(1.0f, 1.0f)));
+        nKernelServer* ks = game.Kernel();
+        ks->PushCwd(window);
+        nGuiButton* button = static_cast<nGuiButton*>(ks->New("nguibutton", "clickme"));
+        ks->PopCwd();
+        button->SetRect(rectangle(vector2(0.0f, 0.0f), vector2(1.0f, 1.0f)));
+        button->Show();
+    }
+
+    /// a click in the middle of the screen, as the player's mouse makes it
+    static void Click(HeadlessGame& game)
+    {
+        game.MoveMouse(0.5f, 0.5f);
+        game.LeftButton(true);
+        game.Run(1);
+        game.LeftButton(false);
+        game.Run(1);
     }
 
     /// the trace of a seeded match of a fixed length
@@ -481,4 +563,100 @@ TEST_F(HeadlessMatchTest, ARenderPathThatHidesItsNestingInDeclarationsStopsTheSt
             game.Open();
         },
         ::testing::ExitedWithCode(1), "could not open render path file 'home:data/shaders/renderpath.xml'");
+}
+
+// The match's camera moves the listener away from the origin; the GUI's
+// click, started after the match, is heard at its own volume all the same,
+// also when the sound is set again.
+TEST_F(HeadlessMatchTest, AClickAfterAMatchIsHeardAtItsOwnVolumeWhereverTheMatchLeftTheListener)
+{
+    auto game = this->OpenGame(7);
+    this->MatchThenMenu(*game, 120);
+    ALfloat listener[3] = {};
+    alGetListenerfv(AL_POSITION, listener);
+    ASSERT_GT(std::sqrt(listener[0] * listener[0] + listener[1] * listener[1] + listener[2] * listener[2]), 2.0f)
+        << "the match's camera did not move the listener";
+    this->ClickableSkin(*game, "sound:tick.wav");
+    for (int round = 0; round < 2; round++)
+    {
+        SCOPED_TRACE(round);
+        if (round == 1)
+        {
+            // the sound set again makes a new sound object
+            game->Script("/sys/share/rsrc/skins/clicks.setsound ButtonClick sound:tick.wav");
+        }
+        Click(*game);
+        const ALuint source = ClickSource();
+        ASSERT_NE(source, 0u);
+        ALint state = AL_INITIAL;
+        alGetSourcei(source, AL_SOURCE_STATE, &state);
+        EXPECT_NE(state, AL_INITIAL) << "the click did not start its sound";
+        ALfloat gain = 0.0f;
+        alGetSourcef(source, AL_GAIN, &gain);
+        EXPECT_FLOAT_EQ(gain, 1.0f);
+        EXPECT_NEAR(HeardDb(source), 0.0f, 0.01f);
+    }
+}
+
+// A click file the audio server cannot use is reported by the first
+// click only, as the loader's reason and the skin's line, until the sound
+// is set again.
+TEST_F(HeadlessMatchTest, AClickSoundWhoseFileCannotBeUsedIsReportedAtTheFirstClickOnly)
+{
+    auto game = this->OpenGame(7);
+    this->MatchThenMenu(*game, 30);
+    this->ClickableSkin(*game, "sound:click.mp3");
+    const auto count = [&game](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = game->log.text.find(what); at != std::string::npos; at = game->log.text.find(what, at + 1)) n++;
+        return n;
+    };
+    for (int i = 0; i < 5; i++) Click(*game);
+    EXPECT_EQ(count("could not load sound file 'sound:click.mp3'"), 1u) << game->log.text;
+    EXPECT_EQ(count("Unknown format: 'mp3'"), 1u);
+    game->Script("/sys/share/rsrc/skins/clicks.setsound ButtonClick sound:click.mp3");
+    for (int i = 0; i < 3; i++) Click(*game);
+    EXPECT_EQ(count("could not load sound file 'sound:click.mp3'"), 2u);
+    EXPECT_EQ(count("Unknown format: 'mp3'"), 2u);
+}
+
+// Where a hit puts the damage number, it rises by half a screen per second
+// of match time while it fades: frame by frame through a match, up past
+// the HUD's upper part as far as it gets.
+TEST_F(HeadlessMatchTest, TheDamageNumberRisesHalfAScreenPerSecondOfMatchTimeFromWhereTheHitPutIt)
+{
+    auto game = this->OpenGame(5);
+    MatchDriver driver(*game);
+    struct Sample
+    {
+        bool shown;
+        float top;
+        float health;
+        float alpha;
+        float dt;
+    };
+    std::vector<Sample> samples;
+    game->App()->afterFrame = [&driver, &samples](int f) {
+        driver.After(f);
+        if (!InMatch() || !nAI::Instance()->GetLabel()->HasLabel()) return;
+        const nGuiTextLabel* l = nAI::Instance()->GetLabel()->GetLabel();
+        samples.push_back(Sample{l->IsShown(), l->GetRect().v0.y, nAI::Instance()->GetHealth(),
+                                 l->GetColor().w, nGame::Instance()->GetFrameDt()});
+    };
+    game->Run(900);
+    int risen = 0;
+    float highest = 1.0f;
+    for (size_t i = 1; i < samples.size(); i++)
+    {
+        const Sample& a = samples[i - 1];
+        const Sample& b = samples[i];
+        // a frame with a hit places the label anew
+        if (!a.shown || !b.shown || a.health != b.health || b.alpha >= a.alpha) continue;
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(b.top, a.top - 0.5f * b.dt, 1e-4f);
+        highest = std::min(highest, b.top);
+        risen++;
+    }
+    EXPECT_GT(risen, 20) << "too few frames with the number shown";
+    EXPECT_LT(highest, 0.14f) << "the number never rose above where the HUD's upper part starts";
 }

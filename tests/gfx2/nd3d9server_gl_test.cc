@@ -66,6 +66,28 @@ TEST_F(GLServerTest, ClearsAndPresentsAHundredFramesOnTheExpectedDriver)
     EXPECT_EQ(this->gfx->GetViewport().width, 64.0f);
 }
 
+// The clear colour is packed as the 8-bit channels trunc(value x 255), read
+// back exactly (the fixture's one-step tolerance would hide a rounding).
+TEST_F(GLServerTest, AClearedFrameHoldsEachChannelTruncatedTo255ths)
+{
+    ASSERT_TRUE(this->gfx->OpenDisplay());
+    const struct
+    {
+        float value;
+        int channel;
+    } cases[] = {{0.5f, 127}, {0.1f, 25}, {0.05f, 12}, {0.2f, 51}, {1.0f, 255}, {0.0f, 0}, {1.5f, 255}, {-0.5f, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        ASSERT_TRUE(this->ClearFrames(1, c.value, c.value, c.value));
+        unsigned char rgba[4] = {};
+        ASSERT_TRUE(nGfxDeviceProbe::Of(this->gfx->GetDevice())->ReadPixel(7, 9, rgba));
+        EXPECT_EQ(int(rgba[0]), c.channel);
+        EXPECT_EQ(int(rgba[1]), c.channel);
+        EXPECT_EQ(int(rgba[2]), c.channel);
+    }
+}
+
 TEST_F(GLServerTest, CloseReopenAndFullScreenToggleKeepRendering)
 {
     ASSERT_TRUE(this->gfx->OpenDisplay());

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 namespace
@@ -863,4 +864,45 @@ technique t0 { pass p0 { VertexShader = vs; PixelShader = ps; CullMode = <CullMo
     const int base = frame(0, 0);
     EXPECT_EQ(frame(3, 0), base + 3);
     EXPECT_EQ(frame(0, 4), base) << "the pass's device states are not shader values";
+}
+
+TEST_F(ServicesTest, EveryValueGivenCountsAStateChangeDeclaredOrNotAndEachNewTextureOneTextureChange)
+{
+    nShader2* fx = this->NewSampledEffect("countall");
+    nTexture2* a = Keep(this->NewSmallTexture("count-a"));
+    nTexture2* b = Keep(this->NewSmallTexture("count-b"));
+    const auto stat = [this](const char* name) {
+        return static_cast<nEnv*>(this->ks->Lookup((std::string("/sys/var/") + name).c_str()))->GetI();
+    };
+    // a frame that runs the given shader calls and publishes its statistics
+    const auto frame = [&](const std::function<void()>& calls) {
+        EXPECT_TRUE(this->gfx->BeginScene());
+        calls();
+        this->gfx->EndScene();
+        this->gfx->PresentScene();
+    };
+    frame([] {});
+    const int states = stat("gfxNumRenderStateChanges");
+    const int textures = stat("gfxNumTextureChanges");
+    ASSERT_FALSE(fx->IsParameterUsed(nShaderState::MatDiffuse));
+    frame([&] {
+        fx->SetVector4(nShaderState::MatDiffuse, vector4(1, 0, 0, 1));
+        fx->SetFloat(nShaderState::Time, 2.0f);
+        const float f[3] = {1, 2, 3};
+        fx->SetFloatArray(nShaderState::Time, f, 3);
+    });
+    EXPECT_EQ(stat("gfxNumRenderStateChanges"), states + 3);
+    EXPECT_EQ(stat("gfxNumTextureChanges"), textures);
+    // the same texture again sends nothing; another one counts, drawn or not
+    frame([&] {
+        fx->SetTexture(nShaderState::DiffMap0, a);
+        fx->SetTexture(nShaderState::DiffMap0, a);
+        fx->SetTexture(nShaderState::DiffMap0, b);
+        fx->Begin(false);
+        fx->BeginPass(0);
+        fx->EndPass();
+        fx->End();
+    });
+    EXPECT_EQ(stat("gfxNumTextureChanges"), textures + 2);
+    EXPECT_EQ(stat("gfxNumRenderStateChanges"), states);
 }

@@ -227,9 +227,10 @@ TEST_F(ShaderTest, EffectsThatDoNotParseEndInTheLoadsFatalMessageWithFileAndLine
         const char* regex;
     } cases[] = {
         {"syntax.fx", "float x = {1,;\n", "failed to load fx file '.*syntax.fx' with:\n\n.*syntax.fx\\(1\\): bad default"},
-        // the file at fault is named: an include that cannot be read, or one that is damaged
-        {"include.fx", "\n#include \"nowhere.fx\"\n", "failed to load fx file '.*/nowhere.fx' with:\n\n.*include.fx\\(2\\): could not open include file 'nowhere.fx'"},
-        {"includer.fx", "\n\n#include \"damaged.fx\"\n", "failed to load fx file '.*/damaged.fx' with:\n\n.*damaged.fx\\(2\\): .*\n    included from .*includer.fx\\(3\\)"},
+        // the effect that failed is named, and the reason names the include at fault: one that
+        // cannot be read, or one that is damaged
+        {"include.fx", "\n#include \"nowhere.fx\"\n", "failed to load fx file '.*/include.fx' with:\n\n.*include.fx\\(2\\): could not open include file 'nowhere.fx'"},
+        {"includer.fx", "\n\n#include \"damaged.fx\"\n", "failed to load fx file '.*/includer.fx' with:\n\n.*damaged.fx\\(2\\): .*\n    included from .*includer.fx\\(3\\)"},
     };
     this->Write("damaged.fx", "shared float Time;\nfloat4 Broken = {1.0, 2.0\n");
     for (const auto& c : cases)

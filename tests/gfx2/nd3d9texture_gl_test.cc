@@ -249,7 +249,8 @@ TEST_F(GLTextureTest, ARenderTargetDrawnIntoSamplesTheDrawnColour)
 
     const float drawn[4] = {0.2f, 0.4f, 0.6f, 0.8f};
     this->ExpectSample(static_cast<nD3D9Texture*>(rt), 0.9f, 0.1f, drawn, 0.01f);
-    const float floats[4] = {3.0f, -1.0f, 0.5f, 1.0f};
+    // a float target is cleared to the packed colour as well: clamped, 8 bits a channel
+    const float floats[4] = {1.0f, 0.0f, 127.0f / 255.0f, 1.0f};
     this->ExpectSample(static_cast<nD3D9Texture*>(frt), 0.5f, 0.5f, floats, 1e-3f);
     // the back buffer kept its own colour
     unsigned char rgba[4];

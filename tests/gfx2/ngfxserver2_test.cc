@@ -7,6 +7,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -147,6 +149,50 @@ TEST_F(GfxServerTest, UnusableCamerasKeepThePreviousOne)
         {
             EXPECT_TRUE(std::isfinite(this->gfx->GetCamera().GetProjection().m[r][col]));
         }
+    }
+}
+
+TEST_F(GfxServerTest, BrightnessAndContrastStartAtTheFloatOfBits3EFE01FE)
+{
+    uint32_t brightness = 0, contrast = 0;
+    const float b = this->gfx->GetBrightness(), c = this->gfx->GetContrast();
+    memcpy(&brightness, &b, sizeof(b));
+    memcpy(&contrast, &c, sizeof(c));
+    EXPECT_EQ(brightness, 0x3EFE01FEu);
+    EXPECT_EQ(contrast, 0x3EFE01FEu);
+}
+
+// The mouse ray starts a tenth past the near plane under the mouse (view
+// depth -0.11 with the default near plane 0.1) and runs away from the eye.
+TEST_F(GfxServerTest, TheMouseRayStartsJustPastTheNearPlaneUnderTheMouse)
+{
+    const float tanHalf = tanf(1.0471976f / 2.0f);
+    const struct
+    {
+        float mx, my;
+        vector3 start;
+    } cases[] = {
+        {0.5f, 0.5f, vector3(0.0f, 0.0f, -0.11f)},
+        {1.0f, 0.0f, vector3(0.11f * tanHalf * 4.0f / 3.0f, 0.11f * tanHalf, -0.11f)},  // upper right
+        {0.0f, 1.0f, vector3(-0.11f * tanHalf * 4.0f / 3.0f, -0.11f * tanHalf, -0.11f)},  // lower left
+    };
+    // the eye stands at (0, 0, 10) looking down -z
+    this->gfx->SetTransform(G::View, Translation(0.0f, 0.0f, -10.0f));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.mx << "," << c.my);
+        vector3 start, end;
+        this->gfx->ComputeMouseRay(start, end, vector2(c.mx, c.my), 100.0f);
+        EXPECT_NEAR(start.x, c.start.x, 1e-5f);
+        EXPECT_NEAR(start.y, c.start.y, 1e-5f);
+        EXPECT_NEAR(start.z, 10.0f + c.start.z, 1e-5f);
+        vector3 dir = end - start;
+        EXPECT_NEAR(dir.len(), 100.0f, 1e-3f);
+        // along the line from the eye through the start
+        vector3 fromEye = start - vector3(0.0f, 0.0f, 10.0f);
+        fromEye.norm();
+        dir.norm();
+        EXPECT_NEAR(dir % fromEye, 1.0f, 1e-5f);
     }
 }
 

@@ -214,6 +214,36 @@ TEST_F(PrefTest, EveryScriptCommandWorksByDispatch)
     EXPECT_FALSE(prefs->IsOpen());
 }
 
+// A read or write on a closed store is the script's error and leaves the
+// store closed, so that the script's own open then opens it.
+TEST_F(PrefTest, ReadsAndWritesOnAClosedStoreFailAndTheScriptsOwnOpenStillWorks)
+{
+    nPrefServer* prefs = static_cast<nPrefServer*>(ks->New("nwin32prefserver", "/sys/servers/pref"));
+    ScriptCall(prefs, "setcompanyname").S("A").Run();
+    ScriptCall(prefs, "setapplicationname").S("B").Run();
+    const char* const reads[] = {"keyexists", "readstring", "readint", "readfloat", "readbool", "readvector4",
+                                 "readvector3"};
+    for (const char* name : reads)
+    {
+        ScriptCall call(prefs, name);
+        call.S("k").Run();
+        EXPECT_NE(call.Error().find("the preferences are not open"), std::string::npos) << name;
+        EXPECT_FALSE(prefs->IsOpen()) << name;
+    }
+    {
+        ScriptCall call(prefs, "writeint");
+        call.S("k").I(3).Run();
+        EXPECT_NE(call.Error().find("the preferences are not open"), std::string::npos);
+        EXPECT_FALSE(prefs->IsOpen());
+    }
+    ScriptCall open(prefs, "open");
+    EXPECT_TRUE(open.Run().OutB());
+    EXPECT_EQ(open.Error(), "");
+    EXPECT_TRUE(ScriptCall(prefs, "writeint").S("k").I(3).Run().OutB());
+    EXPECT_EQ(ScriptCall(prefs, "readint").S("k").Run().OutI(), 3);
+    ScriptCall(prefs, "close").Run();
+}
+
 TEST_F(PrefTest, ScriptCommandsAreRegisteredInOrder)
 {
     nPrefServer* prefs = this->NewPrefs();

@@ -66,6 +66,8 @@ public:
     float OutF() { return this->cmd->Out()->GetF(); }
     bool OutB() { return this->cmd->Out()->GetB(); }
     nFourCC Id() const { return this->proto->GetId(); }
+    /// the script error the call ended with, "" when none
+    std::string Error() const { return this->cmd->HasError() ? this->cmd->GetError() : ""; }
 
 private:
     nObject* obj;

@@ -297,6 +297,36 @@ TEST_F(OpenALTest, PlayStopVolumeAndLooping)
     s->Release();
 }
 
+// An ambient sound (the GUI's click) sits at the listener from its load on,
+// standing still, even if nothing ever updates it; another sound keeps the
+// source's place in the world.
+TEST_F(OpenALTest, AnAmbientSoundIsAtTheListenerFromItsLoadOnAnotherInTheWorld)
+{
+    const std::string path = this->Write("click.wav", MakeWav(16, 1, 22050, 2205, 440.0));
+    for (const bool ambient : {true, false})
+    {
+        SCOPED_TRACE(ambient);
+        nOpenALObj* s = this->NewSound(path);
+        s->SetAmbient(ambient);
+        ASSERT_TRUE(s->Load());
+        const ALuint source = this->server->GetSource(s->GetSourceIndex());
+        ALint relative = -1;
+        alGetSourcei(source, AL_SOURCE_RELATIVE, &relative);
+        EXPECT_EQ(relative, ambient ? AL_TRUE : AL_FALSE);
+        ALfloat pos[3] = {1, 1, 1}, vel[3] = {1, 1, 1};
+        alGetSourcefv(source, AL_POSITION, pos);
+        alGetSourcefv(source, AL_VELOCITY, vel);
+        EXPECT_EQ(std::vector<float>(pos, pos + 3), (std::vector<float>{0, 0, 0}));
+        EXPECT_EQ(std::vector<float>(vel, vel + 3), (std::vector<float>{0, 0, 0}));
+        // a moving ambient sound is not pitched by its velocity either
+        s->SetVelocity(vector3(0, 0, -30));
+        this->server->UpdateSound(s);
+        alGetSourcefv(source, AL_VELOCITY, vel);
+        EXPECT_EQ(vel[2], ambient ? 0.0f : -30.0f);
+        s->Release();
+    }
+}
+
 TEST_F(OpenALTest, ResetStopsPlayingSounds)
 {
     nOpenALObj* s = this->NewSound(this->Write("long.wav", MakeWav(16, 1, 22050, 22050 * 5, 440.0)));

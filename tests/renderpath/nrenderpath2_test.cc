@@ -211,6 +211,7 @@ TEST_F(RenderPathTest, RenderTargetSizes)
         const char* created;
     } cases[] = {
         {R"(relSize="0.5")", "NewRenderTarget 400x300 1 8"},
+        {R"(relSize="0.7")", "NewRenderTarget 560x420 1 8"},      // float products: 0.7f x 600 is 420
         {R"(width="512")", "NewRenderTarget 800x600 1 8"},       // no height: both from the display
         {R"(width="512" height="256")", "NewRenderTarget 512x256 1 8"},
         {R"(relSize="0")", "NewRenderTarget 1x1 1 8"},            // never below one pixel

@@ -76,7 +76,7 @@ TEST_F(ShaderNodeTest, AModelsRenderRecordsShowShaderTexturesParametersAndMeshRa
     EXPECT_FLOAT_EQ(shape->GetLocalBox().vmax.x, 2.0f);
 }
 
-TEST_F(ShaderNodeTest, AllFourUvTransformsReachTheTextureTransforms)
+TEST_F(ShaderNodeTest, TheUvTransformsOfStagesZeroAndOneReachTheTextureTransformsAndNoOthers)
 {
     nShapeNode* shape = MakeShape("/model");
     Ok("/model.setuvpos 0 0.5 0.25");
@@ -87,20 +87,19 @@ TEST_F(ShaderNodeTest, AllFourUvTransformsReachTheTextureTransforms)
     SetupContext(ctx, shape, 0.0f);
     DrawFrame(ctx);
     EXPECT_EQ(gfx->Count("SetTransform 9"), 1);
-    EXPECT_EQ(gfx->Count("SetTransform 12"), 1);
+    EXPECT_EQ(gfx->Count("SetTransform 10"), 1);
+    EXPECT_EQ(gfx->Count("SetTransform 11"), 0);
+    EXPECT_EQ(gfx->Count("SetTransform 12"), 0);
     const matrix44& t0 = gfx->GetTransform(nGfxServer2::Texture0);
     EXPECT_FLOAT_EQ(t0.m[2][0], 0.5f);
     EXPECT_FLOAT_EQ(t0.m[2][1], 0.25f);
     const matrix44& t1 = gfx->GetTransform(nGfxServer2::Texture1);
     EXPECT_FLOAT_EQ(t1.m[0][0], 2.0f);
     EXPECT_FLOAT_EQ(t1.m[1][1], 3.0f);
-    const matrix44& t2 = gfx->GetTransform(nGfxServer2::Texture2);
-    EXPECT_NEAR(t2.m[0][0], 0.0f, 1e-6f);
-    EXPECT_NEAR(fabsf(t2.m[0][2]), 1.0f, 1e-6f);
-    const matrix44& t3 = gfx->GetTransform(nGfxServer2::Texture3);
-    EXPECT_FLOAT_EQ(t3.m[2][0], 7.0f);
-    EXPECT_FLOAT_EQ(t3.m[2][1], 8.0f);
-    EXPECT_FLOAT_EQ(t3.m[3][3], 1.0f);
+    // stages 2 and 3 keep their settings on the node only
+    EXPECT_TRUE(gfx->GetTransform(nGfxServer2::Texture2) == matrix44());
+    EXPECT_TRUE(gfx->GetTransform(nGfxServer2::Texture3) == matrix44());
+    EXPECT_FLOAT_EQ(shape->GetUvPos(3).x, 7.0f);
 }
 
 TEST_F(ShaderNodeTest, TheLightsColoursGoIntoAnNLight)
