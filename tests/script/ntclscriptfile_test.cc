@@ -20,7 +20,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <vector>
 
 using ::testing::HasSubstr;
 
@@ -226,6 +228,37 @@ TEST_F(ScriptFileTest, ALoadedFileMakesNoObjectDeeperThanTheLoadCanBeSaved)
     EXPECT_EQ(ks->Lookup("/deeper"), nullptr);
     // outside a load the tree goes as deep as a script makes it
     Ok("sel /atbound; for {set i 0} {$i < 300} {incr i} { new nroot a; sel a }; sel /");
+}
+
+TEST_F(ScriptFileTest, TheGamesDataFileCutShortOrChangedLoadsOrFailsNamingItAndKeepsTheCurrentObject)
+{
+    const std::string whole = ReadWholeFile(GAME_SOURCE_DIR "/data/objects/player.n2");
+    std::vector<std::string> texts;
+    for (size_t cut = 0; cut < whole.size(); cut += 1 + whole.size() / 24) texts.push_back(whole.substr(0, cut));
+    std::mt19937 random(72);
+    for (int round = 0; round < 24; round++)
+    {
+        std::string changed = whole;
+        for (int i = 0; i < 4; i++) changed[random() % changed.size()] = "[]{}\"\\$;\n x"[random() % 11];
+        texts.push_back(changed);
+    }
+    script->SetFailOnError(false);
+    for (const std::string& text : texts)
+    {
+        WriteFile("player.n2", text);
+        nString result;
+        const bool loaded = script->Run("get tst:player.n2", result);
+        const std::string log = TakeLog();
+        // each script error of a failed load names the file
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);)
+        {
+            if (line.rfind("*** Tcl error", 0) == 0) EXPECT_THAT(line, HasSubstr("tst:player.n2")) << text;
+        }
+        if (loaded) Ok("delete /player");
+        EXPECT_EQ(Ok("psel"), "/");
+    }
+    script->SetFailOnError(true);
 }
 
 TEST_F(ScriptFileTest, AMissingFileIsAScriptError)
