@@ -11,6 +11,9 @@
 #include "kernel/npersistserver.h"
 #include "kernel/nkernelpackage.h"
 #include "kernel/nfileserver2.h"
+#include "kernel/npathwatcher.h"
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstring>
@@ -518,16 +521,48 @@ nRoot* nKernelServer::PopCwd()
 /*
  * ObjectDying --
  *     A dying cwd or saved cwd would be a dangling pointer: both become
- *     the root (nothing, when the root itself dies).
+ *     the root (nothing, when the root itself dies). The path watchers are
+ *     told first, while the object still has its path.
  */
 void nKernelServer::ObjectDying(nRoot* obj)
 {
+    this->PathsChanging();
     nMutexLock lock(this->mutex);
     nRoot* replacement = (obj == this->root) ? nullptr : this->root;
     if (this->cwd == obj) this->cwd = replacement;
     for (int i = 0; i < this->cwdStack.Size(); i++)
     {
         if (this->cwdStack[i] == obj) this->cwdStack[i] = replacement;
+    }
+}
+
+/*
+ * AddPathWatcher, RemPathWatcher --
+ *     Side effects: the watcher is told of path changes from now on, or
+ *     no longer.
+ */
+void nKernelServer::AddPathWatcher(nPathWatcher* watcher)
+{
+    n_assert(watcher);
+    this->pathWatchers.push_back(watcher);
+}
+
+void nKernelServer::RemPathWatcher(nPathWatcher* watcher)
+{
+    this->pathWatchers.erase(std::remove(this->pathWatchers.begin(), this->pathWatchers.end(), watcher),
+                             this->pathWatchers.end());
+}
+
+/*
+ * PathsChanging --
+ *     Side effects: every watcher is told, while the tree is still as it
+ *     was.
+ */
+void nKernelServer::PathsChanging()
+{
+    for (nPathWatcher* watcher : this->pathWatchers)
+    {
+        watcher->PathsChanging();
     }
 }
 

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <initializer_list>
 #include <list>
+#include <vector>
 
 class nClass;
 class nObject;
@@ -30,6 +31,7 @@ class nHardRefServer;
 class nPersistServer;
 class nKernelServer;
 class nFileServer2;
+class nPathWatcher;
 
 typedef void (*nPackageFunc)();
 typedef bool (*nInitFunc)(nClass* cl, nKernelServer* ks);
@@ -69,6 +71,11 @@ public:
     unsigned GetTreeGeneration() const { return this->treeGeneration.load(std::memory_order_relaxed); }
     /// the tree has changed (called by nRoot)
     void TreeChanged() { this->treeGeneration.fetch_add(1, std::memory_order_relaxed); }
+    /// the watcher is told before paths change, until it is removed
+    void AddPathWatcher(nPathWatcher* watcher);
+    void RemPathWatcher(nPathWatcher* watcher);
+    /// some object's full path is about to change (called by nRoot): tells the watchers
+    void PathsChanging();
     nObject* Load(const char* path);
     nObject* LoadAs(const char* path, const char* name);
 
@@ -141,5 +148,7 @@ private:
     std::list<nRef<nRoot>> inUse;
     nMutex mutex;
     std::atomic<unsigned> treeGeneration{0};
+    /// told before paths change (nPathWatcher)
+    std::vector<nPathWatcher*> pathWatchers;
 };
 #endif

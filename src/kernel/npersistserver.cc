@@ -15,6 +15,17 @@
 #include <cstdio>
 #include <cstring>
 
+/*
+ * DepthBelowRoot --
+ *     Results: how many parents the object has.
+ */
+static int DepthBelowRoot(const nRoot* obj)
+{
+    int depth = 0;
+    for (const nRoot* cur = obj->GetParent(); cur; cur = cur->GetParent()) ++depth;
+    return depth;
+}
+
 nObject* nPersistServer::currentTargetObject = nullptr;
 nPersistServer::nPersistServer() :
     file(nullptr),
@@ -24,7 +35,8 @@ nPersistServer::nPersistServer() :
     cloneOrigin(nullptr),
     saveLevel(0),
     saveNesting(0),
-    loadNesting(0)
+    loadNesting(0),
+    loadTopDepth(-1)
 {
 }
 
@@ -478,10 +490,14 @@ nObject* nPersistServer::LoadFoldedObject(const char* fileName, const char* objN
     if (isRoot) kernelServer->PushCwd(static_cast<nRoot*>(obj));
     this->currentTargetObject = isRoot ? nullptr : obj;
 
+    const int outerTopDepth = this->loadTopDepth;
+    if (isRoot && outerTopDepth < 0) this->loadTopDepth = DepthBelowRoot(static_cast<nRoot*>(obj));
+
     nString result;
     ++this->loadNesting;
     const bool ok = rules ? loader->RunDataScript(fileName, *rules, result) : loader->RunScript(fileName, result);
     --this->loadNesting;
+    this->loadTopDepth = outerTopDepth;
 
     if (isRoot) kernelServer->PopCwd();
     this->currentTargetObject = outerTarget;
@@ -493,6 +509,27 @@ nObject* nPersistServer::LoadFoldedObject(const char* fileName, const char* objN
         return nullptr;
     }
     return objRef.isvalid() ? obj : nullptr;
+}
+
+/*
+ * NestsTooDeepInLoad --
+ *     Looks no further up than the deepest an object may lie, so that a
+ *     file making a chain of objects pays the same at every level.
+ * Results: true while a file loads and the object lies deeper than
+ *     MaxNesting levels below the outermost tree object being loaded.
+ * Side effects: none.
+ */
+bool nPersistServer::NestsTooDeepInLoad(const nRoot* obj) const
+{
+    n_assert(obj);
+    if (this->loadTopDepth < 0) return false;
+    const int deepest = this->loadTopDepth + MaxNesting - 1;
+    int depth = 0;
+    for (const nRoot* cur = obj->GetParent(); cur; cur = cur->GetParent())
+    {
+        if (++depth > deepest) return true;
+    }
+    return false;
 }
 
 nObject* nPersistServer::LoadObject(const char* fileName, const char* objName)

@@ -78,6 +78,10 @@ public:
     nRoot* LoadOutsideObject(const char* fileName, const char* objName, const nDataRules& rules);
     /// true while a persistence file is being loaded
     bool IsLoading() const { return this->loadNesting > 0; }
+    /// while a file loads: whether the object lies deeper than MaxNesting
+    /// levels below the outermost tree object being loaded (that one is
+    /// the first level), so that what loads can be saved and cloned again
+    bool NestsTooDeepInLoad(const nRoot* obj) const;
     /// read one $key:value$ entry of a file's header into buf
     char* ParseFileHeader(const char* fileName, const char* key, char* buf, int bufSize);
 
@@ -120,6 +124,7 @@ private:
     int saveLevel;
     int saveNesting;   ///< objects begun and not yet ended
     int loadNesting;   ///< loads running inside each other
+    int loadTopDepth;  ///< the depth below the root of the outermost tree object being loaded, or -1
     /// one for the process: the script commands reach it without a server
     static nObject* currentTargetObject;
 };

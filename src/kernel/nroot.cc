@@ -5,8 +5,10 @@
 #include "kernel/nkernelserver.h"
 #include "kernel/npersistserver.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 nRoot::nRoot() :
@@ -253,6 +255,7 @@ void nRoot::AddTail(nRoot* child)
 
 void nRoot::Remove()
 {
+    if (this->parent && kernelServer) kernelServer->PathsChanging();
     if (this->childNode.IsLinked())
     {
         if (this->parent) this->parent->IndexUnlinking(this);
@@ -265,11 +268,13 @@ void nRoot::Remove()
 /*
  * SetName --
  *     Side effects: a linked object moves to its new name in its parent's
- *     index (the index's key is the name's own text, so it leaves first).
+ *     index (the index's key is the name's own text, so it leaves first);
+ *     the kernel's path watchers are told before.
  */
 void nRoot::SetName(const char* str)
 {
     nRoot* const indexedIn = this->childNode.IsLinked() ? this->parent : nullptr;
+    if (indexedIn && kernelServer) kernelServer->PathsChanging();
     if (indexedIn) indexedIn->IndexUnlinking(this);
     this->name = str;
     if (indexedIn) indexedIn->IndexLinked(this);
@@ -336,62 +341,61 @@ nRoot* nRoot::FindByWalk(std::string_view key) const
 /*
  * GetFullName --
  *     Joins the names from the root down with '/'. There is no depth limit:
- *     a cut path would name another object.
+ *     a cut path would name another object. The text is built once at its
+ *     full length, so a path costs as much as its characters, however deep.
  */
 nString nRoot::GetFullName() const
 {
     std::vector<const nRoot*> chain;
+    size_t length = 0;
     for (const nRoot* cur = this; cur; cur = cur->parent)
     {
         chain.push_back(cur);
+        length += strlen(cur->GetName()) + 1;
     }
-    nString path;
+    std::string path;
+    path.reserve(length);
     for (size_t i = chain.size(); i-- > 0;)
     {
         const char* n = chain[i]->GetName();
-        path.Append(n);
-        if (i > 0 && n[0] != '/')
-        {
-            path.Append("/");
-        }
+        path.append(n);
+        if (i > 0 && n[0] != '/') path.push_back('/');
     }
-    return path;
+    return nString(path.c_str());
 }
 
+/*
+ * GetRelPath --
+ *     Results: the path from this object to the other: "." for itself,
+ *     ".." for the parent, the name for a child, else "../" up to the
+ *     nearest common ancestor and the names down from there; as long as
+ *     the two objects' depths together, never longer.
+ */
 nString nRoot::GetRelPath(const nRoot* other) const
 {
     n_assert(other);
-    nString path;
-    if (other == this)
-    {
-        path = ".";
-        return path;
-    }
-    if (other == this->parent)
-    {
-        path = "..";
-        return path;
-    }
-    if (other->parent == this)
-    {
-        path = other->GetName();
-        return path;
-    }
+    if (other == this) return nString(".");
+    if (other == this->parent) return nString("..");
+    if (other->parent == this) return nString(other->GetName());
 
+    // each chain from the root down
     std::vector<const nRoot*> a, b;
-    for (const nRoot* cur = this; cur; cur = cur->parent) a.insert(a.begin(), cur);
-    for (const nRoot* cur = other; cur; cur = cur->parent) b.insert(b.begin(), cur);
+    for (const nRoot* cur = this; cur; cur = cur->parent) a.push_back(cur);
+    for (const nRoot* cur = other; cur; cur = cur->parent) b.push_back(cur);
+    std::reverse(a.begin(), a.end());
+    std::reverse(b.begin(), b.end());
     size_t common = 0;
     while (common < a.size() && common < b.size() && a[common] == b[common]) ++common;
 
-    for (size_t i = common; i < a.size(); i++) path.Append("../");
+    std::string path;
+    for (size_t i = common; i < a.size(); i++) path.append("../");
     for (size_t i = common; i < b.size(); i++)
     {
-        path.Append(b[i]->GetName());
-        path.Append("/");
+        path.append(b[i]->GetName());
+        path.push_back('/');
     }
-    path.StripTrailingSlash();
-    return path;
+    if (!path.empty() && path.back() == '/') path.pop_back();
+    return nString(path.c_str());
 }
 
 namespace

@@ -8,6 +8,7 @@
 //------------------------------------------------------------------------------
 #include "script/ntclcmds.h"
 #include "script/ntclargs.h"
+#include "script/ntclpathobj.h"
 #include "script/ntclserver.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/npersistserver.h"
@@ -85,6 +86,18 @@ void SplitTargetWord(const char* word, TargetWord& tw)
 void SetResult(Tcl_Interp* interp, const char* text)
 {
     Tcl_SetObjResult(interp, Tcl_NewStringObj(text, -1));
+}
+
+/*
+ * SetPathResult --
+ *     A walk down a deep tree answers every "sel" and "new" with a path it
+ *     never reads: the path's text is made only when read (nTclPathObj).
+ * Results: none.
+ * Side effects: the object's full path becomes the interpreter's result.
+ */
+void SetPathResult(Tcl_Interp* interp, nRoot* obj)
+{
+    Tcl_SetObjResult(interp, nTclPathObj::Of(interp)->New(obj));
 }
 
 /*
@@ -451,9 +464,12 @@ bool InsideNonTreeLoad(Tcl_Interp* interp)
 /*
  * NewCmd --
  *     new class path: creates the object, and nroot objects for missing
- *     path components.
+ *     path components. While a file loads, an object deeper than the
+ *     persistence server saves and clones (nPersistServer::MaxNesting)
+ *     below the loaded object is an error: the failed load takes it away.
  * Results: TCL_OK with the full path, or TCL_ERROR with an empty result
- *     when the kernel could not create it.
+ *     when the kernel could not create it, or with a message when the
+ *     object lies too deep.
  * Side effects: the new objects.
  */
 int NewCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
@@ -466,7 +482,14 @@ int NewCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
         Tcl_ResetResult(interp);
         return TCL_ERROR;
     }
-    SetResult(interp, static_cast<nRoot*>(obj)->GetFullName().Get());
+    const nPersistServer* persist = nKernelServer::Instance()->GetPersistServer();
+    if (persist && persist->NestsTooDeepInLoad(static_cast<nRoot*>(obj)))
+    {
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf("Object '%s' nests deeper than %d objects in the file being loaded",
+                                               Tcl_GetString(objv[2]), nPersistServer::MaxNesting));
+        return TCL_ERROR;
+    }
+    SetPathResult(interp, static_cast<nRoot*>(obj));
     return TCL_OK;
 }
 
@@ -546,7 +569,7 @@ int SelCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
     nRoot* obj = ks->Lookup(path);
     if (!obj) return ObjectMissing(interp, path);
     ks->SetCwd(obj);
-    SetResult(interp, obj->GetFullName().Get());
+    SetPathResult(interp, obj);
     return TCL_OK;
 }
 
@@ -588,7 +611,7 @@ int GetCmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
         Tcl_SetObjResult(interp, Tcl_ObjPrintf("Could not load object '%s', not an nRoot", fileName));
         return TCL_ERROR;
     }
-    SetResult(interp, static_cast<nRoot*>(obj)->GetFullName().Get());
+    SetPathResult(interp, static_cast<nRoot*>(obj));
     return TCL_OK;
 }
 

@@ -4,6 +4,7 @@
 #include "script/ntclserver.h"
 #include "script/ntclcmds.h"
 #include "script/ntcldatareader.h"
+#include "script/ntclnesting.h"
 #include "kernel/npersistserver.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/nfileserver2.h"
@@ -747,13 +748,35 @@ int UpdateReturnInfo(Tcl_Interp* interp)
     return code;
 }
 
+/*
+ * RefuseDeepNesting --
+ *     Tcl's parser nests on the stack as the script does; a script nested
+ *     deeper than the stack holds (a damaged file) would end the program
+ *     with a signal inside Tcl, so it is refused before Tcl sees it.
+ * Results: true when the script is refused, with the error message in
+ *     the interpreter's result and the line where it went too deep as the
+ *     error line.
+ * Side effects: none beyond the result.
+ */
+bool RefuseDeepNesting(Tcl_Interp* interp, const char* script, int size)
+{
+    const nTclNesting::Excess excess = nTclNesting::Check(script, size_t(size), nTclNesting::MaxDepth);
+    if (excess.within) return false;
+    Tcl_SetObjResult(interp, Tcl_ObjPrintf("brackets, braces or quotes nested deeper than %d levels",
+                                           nTclNesting::MaxDepth));
+    Tcl_SetErrorLine(interp, excess.line);
+    return true;
+}
+
 }  // namespace
 
 /*
  * nTclEvalFile --
  *     The engine's script-file evaluation: reads the file through the file
- *     server and evaluates it in the current scope. An error gets the file
- *     name and line added to the error information.
+ *     server and evaluates it in the current scope. A file nested deeper
+ *     than Tcl's parser can hold on the stack is an error before Tcl reads
+ *     it (nTclNesting). An error gets the file name and line added to the
+ *     error information.
  * Results: the Tcl return code; the script's result or the error message.
  * Side effects: whatever the script does.
  */
@@ -763,6 +786,11 @@ int nTclEvalFile(Tcl_Interp* interp, const char* fileName)
     int size = 0;
     char* script = ReadScriptFile(interp, fileName, size);
     int code = TCL_ERROR;
+    if (script && RefuseDeepNesting(interp, script, size))
+    {
+        n_free(script);
+        script = nullptr;
+    }
     if (script)
     {
         code = Tcl_EvalEx(interp, script, size, 0);

@@ -248,6 +248,60 @@ TEST(DamagedDataTest, AGameEndedByADamagedFileNamesThatFile)
     }
 }
 
+/// a data file with a run of brackets after its end
+std::string WithBrackets(const char* path)
+{
+    return ReadWholeFile(std::string(GAME_SOURCE_DIR "/data/") + path) + std::string(100000, '[');
+}
+
+/// a data file with a chain of objects 100,000 levels deep added at its end
+std::string WithDeepObjects(const char* path)
+{
+    std::string text = ReadWholeFile(std::string(GAME_SOURCE_DIR "/data/") + path) + "\n";
+    for (int i = 0; i < 100000; i++) text += "new nroot a\nsel a\n";
+    return text;
+}
+
+TEST(DamagedDataTest, AFileNestedTooDeepIsRefusedWithAMessageNamingIt)
+{
+    // Tcl's parser ran out of stack on the brackets, and the tree code took
+    // minutes for the objects. A start script ends the game; a data file is
+    // reported and its load alone fails (the game reaches its menu, which
+    // can start no match without it)
+    const char* const tooDeep = "nested deeper than 512 levels";
+    const char* const tooManyObjects = "nests deeper than 256 objects";
+    const struct
+    {
+        Damage damage;
+        const char* reason;
+        int code;
+    } cases[] = {
+        {{"scripts/menus.tcl", WithBrackets("scripts/menus.tcl")}, tooDeep, 1},
+        {{"objects/player.n2", WithBrackets("objects/player.n2")}, tooDeep, ReachedMenu},
+        {{"gfxlib/red_boxer.n2", WithBrackets("gfxlib/red_boxer.n2")}, tooDeep, ReachedMenu},
+        {{"levels/l01.n2", WithBrackets("levels/l01.n2")}, tooDeep, ReachedMenu},
+        {{"objects/player.n2", WithDeepObjects("objects/player.n2")}, tooManyObjects, ReachedMenu},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.damage.path);
+        const std::string home = InstallWith(c.damage);
+        const Start start = StartGame(home);
+        ASSERT_TRUE(WIFEXITED(start.status)) << start.status << "\n" << start.err << start.log;
+        EXPECT_EQ(WEXITSTATUS(start.status), c.code) << start.err << start.log;
+        // the first line the player is shown names the file, and the log why
+        const std::string name = fs::path(c.damage.path).filename().string();
+        const std::string told = start.err.substr(0, start.err.find('\n'));
+        EXPECT_NE(told.find(name), std::string::npos) << start.err;
+        const size_t why = start.log.find(c.reason);
+        ASSERT_NE(why, std::string::npos) << start.log;
+        const std::string line = start.log.substr(why, start.log.find('\n', why) - why);
+        EXPECT_NE(line.find("' in file "), std::string::npos) << line;
+        EXPECT_NE(line.find(name + " line "), std::string::npos) << line;
+        fs::remove_all(home);
+    }
+}
+
 TEST(DamagedDataTest, AnIntroOfOddSizePlaysToItsEndAndABrokenOneIsSkippedWithAMessage)
 {
     // pictures of these sizes made the video converter write past a buffer of width x height x 4

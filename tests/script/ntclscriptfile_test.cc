@@ -6,19 +6,23 @@
 #include "scriptfixture.h"
 
 #include "kernel/nfileserver2.h"
+#include "kernel/npersistserver.h"
 #include "kernel/nfile.h"
 #include "kernel/ncmd.h"
 #include "kernel/ncmdproto.h"
 #include "file/nnpkfileserver.h"
 #include "file/npkwriter.h"
 #include "platform/nplatformpaths.h"
+#include "script/ntclnesting.h"
 
 #include <gmock/gmock.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <vector>
 
 using ::testing::HasSubstr;
 
@@ -153,6 +157,108 @@ TEST_F(ScriptFileTest, AnErrorInASourcedFileNamesThatFileAndItsLine)
 
     nString result;
     EXPECT_FATAL(script->RunScript("tst:outer.tcl", result), "\\*\\*\\* Tcl error 'deep' in file tst:inner.tcl line 2\\.");
+}
+
+TEST_F(ScriptFileTest, AFileNestedDeeperThanTheBoundIsRefusedBeforeTclReadsIt)
+{
+    const std::string header = "# ---\n# $parser:ntclserver$ $class:nroot$\n# ---\n";
+    const int bound = nTclNesting::MaxDepth;
+    // at the bound Tcl reads and runs it; a file that went one level deeper
+    // would have run its first line before Tcl found the end of the second
+    std::string atBound = "set a ";
+    for (int i = 0; i < bound; i++) atBound += "[format %s ";
+    WriteFile("atbound.tcl", atBound + "1" + std::string(size_t(bound), ']'));
+    WriteFile("deeper.tcl", "set ran 1\nset a " + std::string(size_t(bound + 1), '[') + "list 1" +
+                                std::string(size_t(bound + 1), ']'));
+    WriteFile("appended.tcl", "set ran 1\n\n" + std::string(100000, '['));
+    WriteFile("braces.tcl", "set ran 1\nset a " + std::string(100000, '{'));
+    WriteFile("sources.tcl", "source tst:appended.tcl\n");
+    WriteFile("obj.n2", header + "new nroot a\n" + std::string(100000, '['));
+    WriteFile("gets.tcl", "get tst:obj.n2\n");
+    bool ok = false;
+    EXPECT_EQ(RunFile("tst:atbound.tcl", ok), "1");
+    EXPECT_TRUE(ok);
+    const std::string refused = "brackets, braces or quotes nested deeper than " + std::to_string(bound) + " levels";
+    const struct
+    {
+        const char* file;
+        const char* named;
+        int line;
+    } cases[] = {
+        {"tst:deeper.tcl", "tst:deeper.tcl", 2},
+        {"tst:appended.tcl", "tst:appended.tcl", 3},
+        {"tst:braces.tcl", "tst:braces.tcl", 2},
+        {"tst:sources.tcl", "tst:appended.tcl", 3},
+        {"tst:gets.tcl", "tst:obj.n2", 5},
+    };
+    for (const auto& c : cases)
+    {
+        Ok("set ran 0");
+        RunFile(c.file, ok);
+        EXPECT_FALSE(ok) << c.file;
+        EXPECT_THAT(TakeLog(), HasSubstr("*** Tcl error '" + refused + "' in file " + c.named + " line " +
+                                         std::to_string(c.line) + ".\n"))
+            << c.file;
+        EXPECT_EQ(Ok("set ran"), "0") << c.file;
+    }
+    EXPECT_EQ(ks->Lookup("/obj"), nullptr);
+    nString result;
+    EXPECT_FATAL(script->RunScript("tst:appended.tcl", result), "in file tst:appended.tcl line 3");
+}
+
+TEST_F(ScriptFileTest, ALoadedFileMakesNoObjectDeeperThanTheLoadCanBeSaved)
+{
+    const std::string header = "# ---\n# $parser:ntclserver$ $class:nroot$\n# ---\n";
+    // the loaded object is the first level
+    const auto chain = [&](int levels) {
+        std::string text = header;
+        for (int i = 1; i < levels; i++) text += "new nroot a\nsel a\n";
+        return text;
+    };
+    const int bound = nPersistServer::MaxNesting;
+    WriteFile("atbound.n2", chain(bound));
+    WriteFile("deeper.n2", chain(bound + 1));
+    Ok("get tst:atbound.n2");
+    EXPECT_NE(ks->Lookup("/atbound"), nullptr);
+    EXPECT_EQ(Fails("get tst:deeper.n2"), "Could not load object 'tst:deeper.n2'");
+    // the object that went too deep is made by the file's last "new", two lines a level after the header
+    const std::string line = std::to_string(4 + 2 * (bound - 1));
+    EXPECT_THAT(TakeLog(), HasSubstr("*** Tcl error 'Object 'a' nests deeper than " + std::to_string(bound) +
+                                     " objects in the file being loaded' in file tst:deeper.n2 line " + line + ".\n"));
+    EXPECT_EQ(ks->Lookup("/deeper"), nullptr);
+    // outside a load the tree goes as deep as a script makes it
+    Ok("sel /atbound; for {set i 0} {$i < 300} {incr i} { new nroot a; sel a }; sel /");
+}
+
+TEST_F(ScriptFileTest, TheGamesDataFileCutShortOrChangedLoadsOrFailsNamingItAndKeepsTheCurrentObject)
+{
+    const std::string whole = ReadWholeFile(GAME_SOURCE_DIR "/data/objects/player.n2");
+    std::vector<std::string> texts;
+    for (size_t cut = 0; cut < whole.size(); cut += 1 + whole.size() / 24) texts.push_back(whole.substr(0, cut));
+    std::mt19937 random(72);
+    for (int round = 0; round < 24; round++)
+    {
+        std::string changed = whole;
+        for (int i = 0; i < 4; i++) changed[random() % changed.size()] = "[]{}\"\\$;\n x"[random() % 11];
+        texts.push_back(changed);
+    }
+    script->SetFailOnError(false);
+    for (const std::string& text : texts)
+    {
+        WriteFile("player.n2", text);
+        nString result;
+        const bool loaded = script->Run("get tst:player.n2", result);
+        const std::string log = TakeLog();
+        // each script error of a failed load names the file
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);)
+        {
+            if (line.rfind("*** Tcl error", 0) == 0) EXPECT_THAT(line, HasSubstr("tst:player.n2")) << text;
+        }
+        if (loaded) Ok("delete /player");
+        EXPECT_EQ(Ok("psel"), "/");
+    }
+    script->SetFailOnError(true);
 }
 
 TEST_F(ScriptFileTest, AMissingFileIsAScriptError)
