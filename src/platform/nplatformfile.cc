@@ -141,6 +141,22 @@ int OpenForWriting(const char* path, int flags)
     return -1;
 }
 
+/// what NewTemporary adds to the target's name
+constexpr char kTemporarySuffix[] = ".XXXXXX";
+
+/*
+ * CreateTemporary --
+ *     Results: a descriptor of a new empty regular file beside path, its
+ *     name in 'name'; -1 (errno set) when none could be made.
+ */
+int CreateTemporary(const char* path, std::string& name)
+{
+    name = std::string(path) + kTemporarySuffix;
+    const int f = ::mkostemp(name.data(), O_CLOEXEC);
+    if (f < 0) name.clear();
+    return f;
+}
+
 }  // namespace
 
 nPlatformFile::~nPlatformFile()
@@ -419,8 +435,8 @@ bool nPlatformFile::MoveAside(const char* path, const char* aside)
  */
 bool nPlatformFile::WriteWhole(const char* path, const void* data, long numBytes)
 {
-    std::string tmpName = std::string(path) + ".XXXXXX";
-    const int f = ::mkostemp(tmpName.data(), O_CLOEXEC);
+    std::string tmpName;
+    const int f = CreateTemporary(path, tmpName);
     if (f < 0) return false;
     const bool written = numBytes <= 0 || WriteAll(f, static_cast<const char*>(data), numBytes);
     const int writeErr = errno;
@@ -433,17 +449,30 @@ bool nPlatformFile::WriteWhole(const char* path, const void* data, long numBytes
 }
 
 /*
+ * NewTemporary --
+ *     The file is closed again: the saver opens it by name.
+ */
+std::string nPlatformFile::NewTemporary(const char* path)
+{
+    std::string name;
+    const int f = CreateTemporary(path, name);
+    if (f >= 0) ::close(f);
+    return name;
+}
+
+/*
  * WhyNotSavable --
  *     A directory at the name would refuse the rename; a directory that
  *     is read-only, full of entries or on a read-only disk refuses the
- *     new file. Both are found before anything is lost.
+ *     new file (made as every save makes it). Both are found before
+ *     anything is lost; nothing at any other name can stop a save.
  */
 std::string nPlatformFile::WhyNotSavable(const char* path)
 {
     struct stat st;
     if (::lstat(path, &st) == 0 && S_ISDIR(st.st_mode)) return strerror(EISDIR);
-    std::string probe = std::string(path) + ".XXXXXX";
-    const int f = ::mkostemp(probe.data(), O_CLOEXEC);
+    std::string probe;
+    const int f = CreateTemporary(path, probe);
     if (f < 0) return strerror(errno);
     ::close(f);
     ::unlink(probe.c_str());

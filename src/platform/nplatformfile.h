@@ -94,6 +94,16 @@ public:
     */
     static bool RemoveLink(const char* path);
     /**
+        Makes a new empty file beside path for a save to be written to: its
+        name is path, a dot and six characters no file there had (made
+        exclusively, readable and writable by the user alone), so nothing
+        planted at a fixed name stops or misdirects a save. Every save
+        writes its new file at such a name and renames it over path.
+        Results: the new file's name; empty, errno kept, when none could
+        be made.
+    */
+    static std::string NewTemporary(const char* path);
+    /**
         Saves a whole file: the bytes go to a new file beside path, which
         then replaces whatever is at path as Replace does (a link there is
         replaced, never followed). Results: false, errno kept, when the

@@ -79,6 +79,16 @@ protected:
     }
 
     std::string Path(const char* name) const { return this->dir + "/" + name; }
+    /// the files whose names begin with the name and a dot: what a save may leave beside its file
+    int NamesBeside(const char* name) const
+    {
+        int found = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(this->dir))
+        {
+            if (entry.path().filename().string().rfind(std::string(name) + ".", 0) == 0) found++;
+        }
+        return found;
+    }
     /// the golden file's bytes; with ENGINE_UPDATE_GOLDEN set, the produced
     /// file becomes the new golden file first (check the diff before committing)
     std::string Golden(const char* name) const
@@ -97,7 +107,7 @@ TEST_F(PersistTest, ScriptSaveMatchesTheGoldenFileAndLoadsBack)
     nRoot* t = BuildTree("/t");
     ASSERT_TRUE(t->SaveAs("tst:tree.n2"));
     EXPECT_EQ(ReadWholeFile(Path("tree.n2")), Golden("tree.n2"));
-    EXPECT_FALSE(std::filesystem::exists(Path("tree.n2.saving")));
+    EXPECT_EQ(NamesBeside("tree.n2"), 0);
 
     nObject* loaded = ks->LoadAs("tst:tree.n2", "/copy");
     ASSERT_NE(loaded, nullptr);
@@ -173,7 +183,7 @@ TEST_F(PersistTest, AFailedSaveKeepsThePreviousFile)
     EXPECT_FALSE(t->SaveAs("tst:keep.nob"));
     EXPECT_THAT(TakeLog(), HasSubstr("does not fit the format"));
     EXPECT_EQ(ReadWholeFile(Path("keep.nob")), "previous contents");
-    EXPECT_FALSE(std::filesystem::exists(Path("keep.nob.saving")));
+    EXPECT_EQ(NamesBeside("keep.nob"), 0);
     // so does a name longer than the format's strings
     ks->Lookup("/t/toolong")->Release();
     ks->Lookup("/t/fits")->SetName(std::string(70000, 'n').c_str());
