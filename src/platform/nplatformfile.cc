@@ -112,18 +112,35 @@ void SyncDirectoryOf(const char* path)
 }
 
 /*
+ * IsSymbolicLink --
+ *     Results: true when a symbolic link is at path (not followed).
+ */
+bool IsSymbolicLink(const char* path)
+{
+    struct stat st;
+    return ::lstat(path, &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+/*
  * OpenForWriting --
  *     Results: a descriptor of an empty regular file at path, or -1
- *     (errno set). An existing file is emptied only when the name is its
- *     only one: a file with other names (hard links) keeps its content,
- *     and a new file takes the name instead; it would otherwise be
- *     written through every other name too.
+ *     (errno set). A link at the name is replaced by a new file: a
+ *     symbolic one is never followed, and an existing file is emptied
+ *     only when the name is its only one (a file with other names, hard
+ *     links, keeps its content; it would otherwise be written through
+ *     every other name too).
  */
 int OpenForWriting(const char* path, int flags)
 {
     for (int tries = 0; tries < 3; tries++)
     {
         const int f = OpenRegular(path, flags | O_CREAT);
+        if (f < 0 && errno == ELOOP && IsSymbolicLink(path))
+        {
+            // another copy of the program may have removed it first: just as good
+            if (::unlink(path) != 0 && errno != ENOENT) return -1;
+            continue;
+        }
         if (f < 0) return -1;
         struct stat st;
         if (::fstat(f, &st) == 0 && st.st_nlink <= 1)
@@ -167,12 +184,13 @@ nPlatformFile::~nPlatformFile()
 /*
  * Open --
  *     Opens a regular file. Write access creates the file or empties an
- *     existing one; exclusive write access only creates one. A write
- *     refuses a symbolic link at the name, and puts a new file in place
- *     of one that has other names (hard links): one planted in a folder
- *     others may write would have the program overwrite a file of the
- *     user's elsewhere. Read-only access needs an existing file. Nothing
- *     that is no regular file is opened, and opening never waits.
+ *     existing one; exclusive write access only creates one (anything at
+ *     the name fails it). A write puts a new file in place of a link at
+ *     the name, a symbolic one or a file that has other names (hard
+ *     links): one planted in a folder others may write would have the
+ *     program overwrite a file of the user's elsewhere. Read-only access
+ *     needs an existing file. Nothing that is no regular file is opened,
+ *     and opening never waits.
  * Results: true on success. Side effects: closes a file already open.
  */
 bool nPlatformFile::Open(const char* path, bool read, bool write, bool exclusive)

@@ -38,9 +38,9 @@ public:
     /**
         Opens a regular file; write access creates or empties it, and
         with exclusive creates a new file only. Writing never goes through
-        a link at the name: a symbolic link fails the open (ELOOP), and a
-        file with other names (hard links) keeps its content while a new
-        file takes this name.
+        a link at the name: a symbolic link, or a file with other names
+        (hard links), is replaced by a new file, and what it led to keeps
+        its content; exclusive creation fails on anything at the name.
         Results: false for anything but a regular file (a directory, a
         FIFO, a device), without waiting for a writer or reader.
     */
