@@ -10,6 +10,7 @@
 #include "kernel/npersistserver.h"
 #include "kernel/ncmd.h"
 #include "kernel/ncmdproto.h"
+#include "platform/nplatformabruptend.h"
 #include "platform/nplatformpaths.h"
 
 #include <gmock/gmock.h>
@@ -189,6 +190,31 @@ TEST_F(PersistTest, AFailedSaveKeepsThePreviousFile)
     ks->Lookup("/t/fits")->SetName(std::string(70000, 'n').c_str());
     EXPECT_FALSE(t->SaveAs("tst:keep.nob"));
     EXPECT_EQ(ReadWholeFile(Path("keep.nob")), "previous contents");
+}
+
+// the process's one save at a time runs from the outermost object to its end, whatever the end
+TEST_F(PersistTest, EverySaveAndCloneIsOneOfTheProcesssSavesFromBeginToEnd)
+{
+    nRoot* t = BuildTree("/t");
+    EXPECT_FALSE(nPlatformAbruptEnd::Saving());
+    ASSERT_TRUE(t->SaveAs("tst:tree.n2"));
+    EXPECT_FALSE(nPlatformAbruptEnd::Saving());
+    ASSERT_NE(t->Clone("/copy"), nullptr);
+    EXPECT_FALSE(nPlatformAbruptEnd::Saving());
+    // a file that cannot be made, and one that cannot be put in place
+    EXPECT_FALSE(t->SaveAs("tst:nosuchdir/tree.n2"));
+    EXPECT_FALSE(nPlatformAbruptEnd::Saving());
+    std::filesystem::create_directories(Path("adir") + "/x");
+    EXPECT_FALSE(t->SaveAs("tst:adir"));
+    EXPECT_FALSE(nPlatformAbruptEnd::Saving());
+    EXPECT_EQ(NamesBeside("adir"), 0);
+    // a save inside one of the program's own saves nests in it
+    {
+        nPlatformAbruptEnd::SaveGuard outer;
+        ASSERT_TRUE(t->SaveAs("tst:tree.n2"));
+        EXPECT_TRUE(nPlatformAbruptEnd::Saving());
+    }
+    EXPECT_FALSE(nPlatformAbruptEnd::Saving());
 }
 
 TEST_F(PersistTest, ParseFileHeaderReadsTextAndBinaryHeaders)
