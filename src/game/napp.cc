@@ -76,11 +76,12 @@ nEnv* ReadVar(nRoot* desc, const char* name, nArg::Type type)
  *     After a signal this runs on the signal watcher's thread while the
  *     main thread is stuck (in a blocking call, a frame or a console
  *     line): the save reads the players' tree and writes a new file that
- *     replaces the old one by rename. A stuck thread changes nothing
- *     meanwhile; one that still runs a script changing the players could
- *     be saved half-changed, but the old file is never cut short. Close
- *     holds the abrupt end's guard, so this never runs while the game is
- *     taken apart.
+ *     replaces the old one by rename. Saves run one at a time
+ *     (nPlatformAbruptEnd::EnterSave): the abrupt end lets a save the
+ *     main thread has begun finish first, and a main thread that finishes
+ *     or begins a save meanwhile waits for the end, so the two never
+ *     save beside each other. Close holds the abrupt end's guard, so
+ *     this never runs while the game is taken apart.
  */
 void EndAtOnce(const char* reason)
 {

@@ -21,6 +21,7 @@
 #include "game/nplayerfile.h"
 #include "game/nscriptprefserver.h"
 #include "opende/nopendeworld.h"
+#include "platform/nplatformabruptend.h"
 #include "variable/nvariableserver.h"
 
 #include <algorithm>
@@ -245,11 +246,15 @@ void nGame::SavePlayers()
  *     to come: what the match's clean-up writes is written now (the
  *     player's progression into its prototype), and the players are
  *     saved as SavePlayers does. The match itself is left standing.
+ *     One save at a time (nPlatformAbruptEnd::SaveGuard): run on the
+ *     signal watcher's thread, this waits for a save the main thread
+ *     has begun, and the main thread begins none meanwhile.
  *     Side effects: as SavePlayers; the player writes no progression
  *     when it goes later.
  */
 void nGame::SaveProgress()
 {
+    nPlatformAbruptEnd::SaveGuard oneSaveAtATime;
     if (this->matchSetUp && nPlayer::HasInstance()) nPlayer::Instance()->WriteProgression();
     this->SavePlayers();
 }

@@ -11,6 +11,7 @@
 #include "input/ninputserver.h"
 #include "kernel/nenv.h"
 #include "kernel/nkernelserver.h"
+#include "platform/nplatformabruptend.h"
 
 #include <algorithm>
 #include <climits>
@@ -349,6 +350,8 @@ void nPlayer::IncreaseRandomStat()
  */
 void nPlayer::WriteProgression()
 {
+    // what the players' save writes: the abrupt end's save may come from another thread
+    nPlatformAbruptEnd::SaveGuard oneSaveAtATime;
     if (this->progressionWritten || !this->m_refProto.isvalid()) return;
     this->progressionWritten = true;
     if (nRoot* old = kernelServer->Lookup(BufferPath)) old->Release();

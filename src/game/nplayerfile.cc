@@ -11,6 +11,7 @@
 #include "kernel/nfileserver2.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/npersistserver.h"
+#include "platform/nplatformabruptend.h"
 #include "util/nstring.h"
 
 #include <cmath>
@@ -463,6 +464,8 @@ bool nPlayerFile::Save()
         n_printf("nPlayerFile: no persistence server; the players are not saved\n");
         return false;
     }
+    // the players are taken apart for the save and put back after it: no other save sees them so
+    nPlatformAbruptEnd::SaveGuard oneSaveAtATime;
     SaverClass binary(static_cast<nPersistServer*>(psObj), "nbinscriptserver");
     if (!binary.ok)
     {

@@ -9,11 +9,13 @@
 #include "kernel/ncmd.h"
 #include "kernel/ncmdproto.h"
 #include "kernel/ndatarules.h"
+#include "platform/nplatformabruptend.h"
 #include "platform/nplatformfile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 /*
  * DepthBelowRoot --
@@ -133,33 +135,64 @@ bool nPersistServer::TooDeep(const char* name)
     return true;
 }
 
+/*
+ * EnterOutermost --
+ *     Side effects: before the outermost object of a save or clone, the
+ *     process's one save at a time begins (nPlatformAbruptEnd::EnterSave):
+ *     the abrupt end's save never runs beside this server's work.
+ * Results: true when this is the outermost object.
+ */
+bool nPersistServer::EnterOutermost()
+{
+    if (this->saveNesting > 0) return false;
+    nPlatformAbruptEnd::EnterSave();
+    return true;
+}
+
+/*
+ * Counted --
+ *     Results: 'begun'. Side effects: a begun object is counted; the
+ *     outermost one that could not begin ends the process's save again.
+ */
+bool nPersistServer::Counted(bool begun, bool outermost)
+{
+    if (begun) ++this->saveNesting;
+    else if (outermost) nPlatformAbruptEnd::LeaveSave();
+    return begun;
+}
+
 bool nPersistServer::BeginObject(nObject* obj, const char* name, bool isObjNamed)
 {
     if (this->TooDeep(name)) return false;
+    const bool outermost = this->EnterOutermost();
     bool result;
     if (this->saveMode == SAVEMODE_CLONE) result = this->BeginCloneObject(obj, name, isObjNamed);
     else result = this->BeginFoldedObject(obj, nullptr, name, isObjNamed, false);
-    if (result) ++this->saveNesting;
-    return result;
+    return this->Counted(result, outermost);
 }
 
 bool nPersistServer::BeginObjectWithCmd(nRoot* obj, nCmd* cmd, const char* name)
 {
     // a clone makes the child itself: the constructor command is not needed
     bool result = false;
-    if (this->TooDeep(name)) result = false;
-    else if (this->saveMode == SAVEMODE_CLONE) result = this->BeginCloneObject(obj, name, true);
-    else result = this->BeginFoldedObject(obj, cmd, name, true, cmd == nullptr);
-    if (result) ++this->saveNesting;
+    if (!this->TooDeep(name))
+    {
+        const bool outermost = this->EnterOutermost();
+        if (this->saveMode == SAVEMODE_CLONE) result = this->BeginCloneObject(obj, name, true);
+        else result = this->BeginFoldedObject(obj, cmd, name, true, cmd == nullptr);
+        this->Counted(result, outermost);
+    }
     if (cmd) cmd->GetProto()->RelCmd(cmd);
     return result;
 }
 
 /*
  * BeginFoldedObject --
- *     The outermost object opens the file: a temporary one beside the
- *     target, so a save that fails half-way leaves the previous file as
- *     it was. Children are written into the open file.
+ *     The outermost object opens the file: a new one beside the target,
+ *     at a name no file had (nPlatformFile::NewTemporary), so a save
+ *     that fails half-way leaves the previous file as it was and nothing
+ *     planted at a fixed name can stop the save. Children are written
+ *     into the open file.
  */
 bool nPersistServer::BeginFoldedObject(nObject* obj, nCmd* cmd, const char* name, bool isObjNamed, bool selOnly)
 {
@@ -184,9 +217,8 @@ bool nPersistServer::BeginFoldedObject(nObject* obj, nCmd* cmd, const char* name
     {
         n_assert(0 == this->file);
         this->fileName = name;
-        this->tempFileName = this->fileName;
-        this->tempFileName.Append(".saving");
         this->saveFailed = false;
+        if (!this->NewTempFile()) return false;
         this->file = s->WriteBegin(this->tempFileName.Get(), obj);
         if (!this->file)
         {
@@ -209,6 +241,28 @@ bool nPersistServer::BeginFoldedObject(nObject* obj, nCmd* cmd, const char* name
         if (!written) this->saveFailed = true;
     }
     this->objectStack.Push(obj);
+    return true;
+}
+
+/*
+ * NewTempFile --
+ *     Results: false, with a message, when no new file can be made
+ *     beside the target. Side effects: tempFileName names the new (empty)
+ *     file, under the target's assign.
+ */
+bool nPersistServer::NewTempFile()
+{
+    nFileServer2* fs = kernelServer->GetFileServer();
+    const nString target = fs->ManglePath(this->fileName.Get());
+    const std::string made = nPlatformFile::NewTemporary(target.Get());
+    if (made.empty())
+    {
+        n_printf("nPersistServer: could not make a new file beside '%s': %s!\n", this->fileName.Get(), strerror(errno));
+        return false;
+    }
+    // the target's name as the engine wrote it, with the new file's ending
+    this->tempFileName = this->fileName;
+    this->tempFileName.Append(made.c_str() + target.Length());
     return true;
 }
 
@@ -247,11 +301,19 @@ bool nPersistServer::BeginCloneObject(nObject* obj, const char* name, bool isObj
     return true;
 }
 
+/*
+ * EndObject --
+ *     Side effects: the object ends; after the outermost one (its file
+ *     in place) the process's save ends, and the next may run.
+ */
 bool nPersistServer::EndObject(bool isObjNamed)
 {
+    const bool outermost = this->saveNesting == 1;
     if (this->saveNesting > 0) --this->saveNesting;
-    if (this->saveMode == SAVEMODE_CLONE) return this->EndCloneObject(isObjNamed);
-    return this->EndFoldedObject(isObjNamed);
+    const bool result = (this->saveMode == SAVEMODE_CLONE) ? this->EndCloneObject(isObjNamed)
+                                                           : this->EndFoldedObject(isObjNamed);
+    if (outermost) nPlatformAbruptEnd::LeaveSave();
+    return result;
 }
 
 /*

@@ -98,6 +98,12 @@ private:
     nScriptServer* GetSaver();
     /// another object would nest deeper than MaxNesting
     bool TooDeep(const char* name);
+    /// the process's save begins before the outermost object; true for that one
+    bool EnterOutermost();
+    /// count a begun object; end the process's save when the outermost did not begin
+    bool Counted(bool begun, bool outermost);
+    /// a new file beside the target for the save to be written to
+    bool NewTempFile();
     /// find or make the script server of a class (saver or loader)
     nScriptServer* FindScriptServer(const char* className);
     bool BeginFoldedObject(nObject* obj, nCmd* cmd, const char* name, bool isObjNamed, bool selOnly);

@@ -17,6 +17,15 @@
     holds a Guard while it takes apart what its hook uses; End waits a
     while for the guard before it runs the hook, and gives the hook a few
     seconds: a hook that hangs does not keep the process alive.
+
+    Saves of the user's files run one at a time in the process: every
+    save (and every use of what a save uses) is inside EnterSave and
+    LeaveSave, or a SaveGuard. End waits a while for a save another thread
+    has begun to finish before it runs the hook or ends the process, so
+    a save in progress is completed, never raced or cut; the hook's own
+    saves then run alone. A thread that finishes a save while End runs
+    the hook on another thread, or that begins one then, waits there for
+    the process to end, changing nothing the hook saves.
 */
 
 class nPlatformAbruptEnd
@@ -33,6 +42,23 @@ public:
     static Hook GetHook();
     /// run the hook with the reason (once: a failure inside it ends at once), then _exit(1)
     [[noreturn]] static void End(const char* reason);
+
+    /// begin a save; waits while another thread saves (the same thread may nest saves)
+    static void EnterSave();
+    /// end the save begun last; the outermost one lets the next save run
+    static void LeaveSave();
+    /// true while this thread is inside a save
+    static bool Saving();
+
+    /// a save for the length of a scope (EnterSave, LeaveSave)
+    class SaveGuard
+    {
+    public:
+        SaveGuard() { EnterSave(); }
+        ~SaveGuard() { LeaveSave(); }
+        SaveGuard(const SaveGuard&) = delete;
+        SaveGuard& operator=(const SaveGuard&) = delete;
+    };
 
     /// held while the program takes apart what the hook uses; the same thread may hold it again
     class Guard

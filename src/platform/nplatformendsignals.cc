@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------------
 #include "platform/nplatformendsignals.h"
 #include "platform/nplatformabruptend.h"
+#include "platform/nplatformwatchdog.h"
 
 #include <atomic>
 #include <cerrno>
@@ -18,23 +19,26 @@
 namespace
 {
 
-/// the signals that ask the program to end
-const int EndSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
-/// the signals that would kill the program and mean nothing to it
-const int IgnoredSignals[] = {SIGUSR1, SIGUSR2, SIGALRM};
+/// the signals that ask the program to end: a session or terminal that
+/// ends, a CPU time limit reached (the hard limit's SIGKILL follows), the
+/// power failing, a system call the process is not allowed
+const int EndSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGXCPU, SIGPWR, SIGSYS};
+/// the signals that would kill the program and mean nothing to it: the
+/// write past a file size limit fails with EFBIG and the save says so;
+/// a stray trap with no debugger attached (a debugger sees its traps
+/// before any handler does); the timers and I/O signals it never asks for
+const int IgnoredSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGXFSZ, SIGIO, SIGPROF, SIGVTALRM, SIGSTKFLT, SIGTRAP};
 /// the watcher runs the program's last work (the abrupt end's hook): room for it
 const size_t WatcherStackSize = 4 * 1024 * 1024;
 /// wake hooks at once: the launcher's dialog and one more
 const int MaxWakeHooks = 4;
 
-/// the signals caught and not yet looked at by the watcher, one bit per number
-std::atomic<unsigned long> pendingSignals{0};
+/// the signals caught and not yet looked at by the watcher, by number
+std::atomic<bool> pendingSignals[NSIG];
 /// posted by the handler (async-signal-safe), waited on by the watcher; never destroyed
 sem_t watcherWakes;
 std::atomic<bool> installed{false};
 std::atomic<bool> requested{false};
-/// the watcher is ending the process through the abrupt end: a further signal ends it at once
-std::atomic<bool> endingAbruptly{false};
 double graceSeconds = nPlatformEndSignals::GraceSeconds;
 
 struct WakeHookEntry
@@ -49,14 +53,13 @@ WakeHookEntry wakeHooks[MaxWakeHooks] = {};
 /*
  * OnSignal --
  *     The handler of every signal here: notes it for the watcher and
- *     wakes it, nothing else (only async-signal-safe calls). While the
- *     process is being ended abruptly a further signal ends it at once.
+ *     wakes it, nothing else (only async-signal-safe calls). It never
+ *     ends the process: a save the abrupt end runs is not cut short.
  */
 void OnSignal(int signal)
 {
     const int savedErrno = errno;
-    if (endingAbruptly.load()) _exit(1);
-    pendingSignals.fetch_or(1ul << signal);
+    if (signal > 0 && signal < NSIG) pendingSignals[signal] = true;
     sem_post(&watcherWakes);
     errno = savedErrno;
 }
@@ -73,23 +76,33 @@ void Say(const char* format, const char* name)
     if (n > 0 && write(STDERR_FILENO, line, (size_t)n) < 0) return;
 }
 
+/*
+ * IsRealTime --
+ *     Results: true for a real-time signal other than the line
+ *     watchdog's: none of them means anything to the program.
+ */
+bool IsRealTime(int signal)
+{
+    return signal >= SIGRTMIN && signal <= SIGRTMAX && signal != nPlatformWatchdog::Signal();
+}
+
 bool IsIgnored(int signal)
 {
     for (const int s : IgnoredSignals)
     {
         if (s == signal) return true;
     }
-    return false;
+    return IsRealTime(signal);
 }
 
 /*
  * EndNow --
  *     Results: does not return. Side effects: the abrupt end with the
- *     reason (its hook saves what the program saves).
+ *     reason (its hook saves what the program saves); signals that come
+ *     meanwhile wait for the watcher, which never takes them.
  */
 [[noreturn]] void EndNow(const char* reason)
 {
-    endingAbruptly = true;
     nPlatformAbruptEnd::End(reason);
 }
 
@@ -177,10 +190,9 @@ void* Watch(void*)
                      nPlatformEndSignals::Name(ending.firstSignal));
             EndNow(reason);
         }
-        const unsigned long bits = pendingSignals.exchange(0);
-        for (int signal = 1; signal < 64; signal++)
+        for (int signal = 1; signal < NSIG; signal++)
         {
-            if (bits & (1ul << signal)) TakeSignal(signal, ending);
+            if (pendingSignals[signal].exchange(false)) TakeSignal(signal, ending);
         }
     }
     return nullptr;
@@ -212,20 +224,53 @@ bool StartWatcher()
     return started;
 }
 
+/// what Catch leaves as it finds it
+enum class Keep
+{
+    Ignored,    ///< an end signal ignored from the start (nohup)
+    Handled,    ///< a signal another part of the process handles (the watchdog's, a profiler's)
+};
+
 /*
  * Catch --
  *     Side effects: the handler on the signal, calls it interrupts
- *     restarted; an end signal found ignored is left ignored.
+ *     restarted; a signal found as 'keep' says is left so.
  */
-void Catch(int signal, bool keepIgnored)
+void Catch(int signal, Keep keep)
 {
     struct sigaction old = {};
-    if (keepIgnored && sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
+    if (sigaction(signal, nullptr, &old) != 0) return;
+    const bool handled = (old.sa_flags & SA_SIGINFO) || (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN);
+    if (keep == Keep::Ignored && !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) return;
+    if (keep == Keep::Handled && handled && old.sa_handler != OnSignal) return;
     struct sigaction action = {};
     action.sa_handler = OnSignal;
     sigfillset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(signal, &action, nullptr);
+}
+
+/*
+ * RealTimeName --
+ *     Results: "SIGRTMIN+<n>" for a real-time signal (made once, kept
+ *     for the process), "a signal" for others.
+ */
+const char* RealTimeName(int signal)
+{
+    static const struct Names
+    {
+        char text[NSIG][16] = {};
+        Names()
+        {
+            for (int s = SIGRTMIN; s <= SIGRTMAX && s < NSIG; s++)
+            {
+                if (s == SIGRTMIN) snprintf(text[s], sizeof(text[s]), "SIGRTMIN");
+                else snprintf(text[s], sizeof(text[s]), "SIGRTMIN+%d", s - SIGRTMIN);
+            }
+        }
+    } names;
+    if (signal < SIGRTMIN || signal > SIGRTMAX || signal >= NSIG) return "a signal";
+    return names.text[signal];
 }
 
 }  // namespace
@@ -235,15 +280,20 @@ void Catch(int signal, bool keepIgnored)
  *     Results: true when the handlers hold (now or from before).
  *     Side effects: the watcher thread runs for the rest of the process;
  *     the handlers are on the end signals (those not ignored) and on the
- *     ignored ones.
+ *     ignored ones (those no other handler has: the line watchdog's
+ *     signal, a profiler's).
  */
 bool nPlatformEndSignals::Install(double grace)
 {
     if (installed) return true;
     graceSeconds = grace;
     if (!StartWatcher()) return false;
-    for (const int s : EndSignals) Catch(s, true);
-    for (const int s : IgnoredSignals) Catch(s, false);
+    for (const int s : EndSignals) Catch(s, Keep::Ignored);
+    for (const int s : IgnoredSignals) Catch(s, Keep::Handled);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; s++)
+    {
+        if (IsRealTime(s)) Catch(s, Keep::Handled);
+    }
     installed = true;
     return true;
 }
@@ -297,6 +347,15 @@ const char* nPlatformEndSignals::Name(int signal)
         case SIGUSR1: return "SIGUSR1";
         case SIGUSR2: return "SIGUSR2";
         case SIGALRM: return "SIGALRM";
-        default: return "a signal";
+        case SIGXCPU: return "SIGXCPU";
+        case SIGPWR: return "SIGPWR";
+        case SIGSYS: return "SIGSYS";
+        case SIGXFSZ: return "SIGXFSZ";
+        case SIGIO: return "SIGIO";
+        case SIGPROF: return "SIGPROF";
+        case SIGVTALRM: return "SIGVTALRM";
+        case SIGSTKFLT: return "SIGSTKFLT";
+        case SIGTRAP: return "SIGTRAP";
+        default: return RealTimeName(signal);
     }
 }

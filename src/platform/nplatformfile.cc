@@ -112,18 +112,35 @@ void SyncDirectoryOf(const char* path)
 }
 
 /*
+ * IsSymbolicLink --
+ *     Results: true when a symbolic link is at path (not followed).
+ */
+bool IsSymbolicLink(const char* path)
+{
+    struct stat st;
+    return ::lstat(path, &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+/*
  * OpenForWriting --
  *     Results: a descriptor of an empty regular file at path, or -1
- *     (errno set). An existing file is emptied only when the name is its
- *     only one: a file with other names (hard links) keeps its content,
- *     and a new file takes the name instead; it would otherwise be
- *     written through every other name too.
+ *     (errno set). A link at the name is replaced by a new file: a
+ *     symbolic one is never followed, and an existing file is emptied
+ *     only when the name is its only one (a file with other names, hard
+ *     links, keeps its content; it would otherwise be written through
+ *     every other name too).
  */
 int OpenForWriting(const char* path, int flags)
 {
     for (int tries = 0; tries < 3; tries++)
     {
         const int f = OpenRegular(path, flags | O_CREAT);
+        if (f < 0 && errno == ELOOP && IsSymbolicLink(path))
+        {
+            // another copy of the program may have removed it first: just as good
+            if (::unlink(path) != 0 && errno != ENOENT) return -1;
+            continue;
+        }
         if (f < 0) return -1;
         struct stat st;
         if (::fstat(f, &st) == 0 && st.st_nlink <= 1)
@@ -141,6 +158,22 @@ int OpenForWriting(const char* path, int flags)
     return -1;
 }
 
+/// what NewTemporary adds to the target's name
+constexpr char kTemporarySuffix[] = ".XXXXXX";
+
+/*
+ * CreateTemporary --
+ *     Results: a descriptor of a new empty regular file beside path, its
+ *     name in 'name'; -1 (errno set) when none could be made.
+ */
+int CreateTemporary(const char* path, std::string& name)
+{
+    name = std::string(path) + kTemporarySuffix;
+    const int f = ::mkostemp(name.data(), O_CLOEXEC);
+    if (f < 0) name.clear();
+    return f;
+}
+
 }  // namespace
 
 nPlatformFile::~nPlatformFile()
@@ -151,12 +184,13 @@ nPlatformFile::~nPlatformFile()
 /*
  * Open --
  *     Opens a regular file. Write access creates the file or empties an
- *     existing one; exclusive write access only creates one. A write
- *     refuses a symbolic link at the name, and puts a new file in place
- *     of one that has other names (hard links): one planted in a folder
- *     others may write would have the program overwrite a file of the
- *     user's elsewhere. Read-only access needs an existing file. Nothing
- *     that is no regular file is opened, and opening never waits.
+ *     existing one; exclusive write access only creates one (anything at
+ *     the name fails it). A write puts a new file in place of a link at
+ *     the name, a symbolic one or a file that has other names (hard
+ *     links): one planted in a folder others may write would have the
+ *     program overwrite a file of the user's elsewhere. Read-only access
+ *     needs an existing file. Nothing that is no regular file is opened,
+ *     and opening never waits.
  * Results: true on success. Side effects: closes a file already open.
  */
 bool nPlatformFile::Open(const char* path, bool read, bool write, bool exclusive)
@@ -419,8 +453,8 @@ bool nPlatformFile::MoveAside(const char* path, const char* aside)
  */
 bool nPlatformFile::WriteWhole(const char* path, const void* data, long numBytes)
 {
-    std::string tmpName = std::string(path) + ".XXXXXX";
-    const int f = ::mkostemp(tmpName.data(), O_CLOEXEC);
+    std::string tmpName;
+    const int f = CreateTemporary(path, tmpName);
     if (f < 0) return false;
     const bool written = numBytes <= 0 || WriteAll(f, static_cast<const char*>(data), numBytes);
     const int writeErr = errno;
@@ -433,17 +467,30 @@ bool nPlatformFile::WriteWhole(const char* path, const void* data, long numBytes
 }
 
 /*
+ * NewTemporary --
+ *     The file is closed again: the saver opens it by name.
+ */
+std::string nPlatformFile::NewTemporary(const char* path)
+{
+    std::string name;
+    const int f = CreateTemporary(path, name);
+    if (f >= 0) ::close(f);
+    return name;
+}
+
+/*
  * WhyNotSavable --
  *     A directory at the name would refuse the rename; a directory that
  *     is read-only, full of entries or on a read-only disk refuses the
- *     new file. Both are found before anything is lost.
+ *     new file (made as every save makes it). Both are found before
+ *     anything is lost; nothing at any other name can stop a save.
  */
 std::string nPlatformFile::WhyNotSavable(const char* path)
 {
     struct stat st;
     if (::lstat(path, &st) == 0 && S_ISDIR(st.st_mode)) return strerror(EISDIR);
-    std::string probe = std::string(path) + ".XXXXXX";
-    const int f = ::mkostemp(probe.data(), O_CLOEXEC);
+    std::string probe;
+    const int f = CreateTemporary(path, probe);
     if (f < 0) return strerror(errno);
     ::close(f);
     ::unlink(probe.c_str());

@@ -38,9 +38,9 @@ public:
     /**
         Opens a regular file; write access creates or empties it, and
         with exclusive creates a new file only. Writing never goes through
-        a link at the name: a symbolic link fails the open (ELOOP), and a
-        file with other names (hard links) keeps its content while a new
-        file takes this name.
+        a link at the name: a symbolic link, or a file with other names
+        (hard links), is replaced by a new file, and what it led to keeps
+        its content; exclusive creation fails on anything at the name.
         Results: false for anything but a regular file (a directory, a
         FIFO, a device), without waiting for a writer or reader.
     */
@@ -93,6 +93,16 @@ public:
         when one is there and could not be removed.
     */
     static bool RemoveLink(const char* path);
+    /**
+        Makes a new empty file beside path for a save to be written to: its
+        name is path, a dot and six characters no file there had (made
+        exclusively, readable and writable by the user alone), so nothing
+        planted at a fixed name stops or misdirects a save. Every save
+        writes its new file at such a name and renames it over path.
+        Results: the new file's name; empty, errno kept, when none could
+        be made.
+    */
+    static std::string NewTemporary(const char* path);
     /**
         Saves a whole file: the bytes go to a new file beside path, which
         then replaces whatever is at path as Replace does (a link there is

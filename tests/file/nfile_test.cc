@@ -90,20 +90,29 @@ TEST_F(FileTest, OpeningADirectoryAsAFileFails)
 }
 
 // a link planted in a folder others may write must not lead a write to a file of the user's
-TEST_F(FileTest, WritingNeverGoesThroughALink)
+TEST_F(FileTest, WritingReplacesASymbolicLinkAndNeverGoesThroughIt)
 {
     std::ofstream(Path("victim")) << "the user's own file";
-    std::filesystem::create_symlink(Path("victim"), Path("link"));
     nFile* f = NewFile();
-    for (const char* mode : {"w", "rw", "wx"})
-    {
-        EXPECT_FALSE(f->Open("tst:link", mode)) << mode;
-        EXPECT_FALSE(f->IsOpen());
-    }
-    EXPECT_EQ(ReadFile("victim"), "the user's own file");
     // reading through a link stays as it was
+    std::filesystem::create_symlink(Path("victim"), Path("link"));
     ASSERT_TRUE(f->Open("tst:link", "r"));
     f->Close();
+    // exclusive creation finds something at the name
+    EXPECT_FALSE(f->Open("tst:link", "wx"));
+    EXPECT_FALSE(f->IsOpen());
+    for (const char* mode : {"w", "rw"})
+    {
+        SCOPED_TRACE(mode);
+        std::filesystem::remove(Path("link"));
+        std::filesystem::create_symlink(Path("victim"), Path("link"));
+        ASSERT_TRUE(f->Open("tst:link", mode));
+        f->PutS("the program's own");
+        f->Close();
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(Path("link"))));
+        EXPECT_EQ(ReadFile("link"), "the program's own");
+    }
+    EXPECT_EQ(ReadFile("victim"), "the user's own file");
     f->Release();
 }
 

@@ -27,6 +27,8 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -473,6 +475,17 @@ protected:
         this->game = static_cast<nGame*>(this->ks->New("ngame", "/usr/teststate"));
     }
     std::filesystem::path File() { return this->dir / "players.n2"; }
+    /// the names in the home that begin with the players' file's name and a dot, but its ".broken"
+    std::vector<std::string> NamesBesideTheFile()
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(this->dir))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("players.n2.", 0) == 0 && name != "players.n2.broken") names.push_back(name);
+        }
+        return names;
+    }
 };
 
 TEST_F(PlayersFileTest, SavedInBinaryWhenTheStateGoesAndReloadedInANewProcess)
@@ -557,8 +570,7 @@ TEST_F(PlayersFileTest, ProgressIsWrittenWhenAMatchEndsAndLeavesNoTemporaryFile)
     // a kill after the match must not lose it: no Close, no state released
     this->game->OnStateLeave(nString("main_menu"));
     EXPECT_EQ(this->SavedScore(), 99);
-    EXPECT_FALSE(std::filesystem::exists(this->dir / "players.n2.tmp"));
-    EXPECT_FALSE(std::filesystem::exists(this->dir / "players.n2.saving"));
+    EXPECT_EQ(this->NamesBesideTheFile(), std::vector<std::string>{});
 }
 
 TEST_F(PlayersFileTest, AnUnreadableFileIsKeptAsideAndThePlayerIsTold)
@@ -731,33 +743,40 @@ TEST_F(PlayersFileTest, WhenProgressCannotBeSavedTheMenuSaysWhy)
     this->MakePlayers(6);
     this->Enter();
     EXPECT_STREQ(this->game->GetSaveNotice().Get(), "");
-    std::filesystem::create_directories(this->dir / "players.n2.saving" / "x");
+    std::filesystem::remove(this->File());
+    std::filesystem::create_directories(this->File() / "x");
     this->game->OnStateLeave(nString("main_menu"));
-    EXPECT_NE(std::string(this->game->GetSaveNotice().Get()).find("Progress could not be saved to " + this->File().string()),
+    EXPECT_NE(std::string(this->game->GetSaveNotice().Get()).find("Progress cannot be saved: " + this->File().string()),
               std::string::npos)
         << this->game->GetSaveNotice().Get();
 }
 
-TEST_F(PlayersFileTest, AFifoOrLinkAtTheTemporaryNameNeitherHoldsNorMisdirectsTheSave)
+TEST_F(PlayersFileTest, ADirectoryFifoOrLinkAtATemporaryNameNeitherStopsNorMisdirectsTheSave)
 {
-    const std::filesystem::path temp = this->dir / "players.n2.saving";
     const std::filesystem::path victim = this->dir / "victim";
     std::ofstream(victim, std::ios::binary) << "the user's own file";
-    const std::function<void()> makers[] = {
-        [&] { ASSERT_EQ(mkfifo(temp.c_str(), 0600), 0); },
-        [&] { std::filesystem::create_symlink(victim, temp); },
-    };
+    // the names a save once used, and names like those it uses now
+    const std::string endings[] = {".saving", ".tmp", ".XXXXXX", ".aaaaaa"};
     int score = 10;
-    for (const auto& make : makers)
+    for (const std::string& ending : endings)
+    {
+        const std::filesystem::path dirAt = this->dir / ("players.n2" + ending);
+        const std::filesystem::path fifoAt = this->dir / ("players.n2" + ending + "f");
+        const std::filesystem::path linkAt = this->dir / ("players.n2" + ending + "l");
+        std::filesystem::create_directories(dirAt / "x");
+        ASSERT_EQ(mkfifo(fifoAt.c_str(), 0600), 0);
+        std::filesystem::create_symlink(victim, linkAt);
+    }
+    for (int round = 0; round < 2; round++, score++)
     {
         SCOPED_TRACE(score);
-        make();
         this->MakePlayers(score);
-        this->NewState();  // saves at once, with no reader on the FIFO
+        this->NewState();  // saves at once, with no reader on the FIFOs
+        EXPECT_STREQ(this->game->GetSaveNotice().Get(), "");
         EXPECT_EQ(this->SavedScore(), score);
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
         EXPECT_EQ(FileBytes(victim), "the user's own file");
-        score++;
+        // what was planted is left as it was, and the save leaves nothing of its own beside
+        EXPECT_EQ(this->NamesBesideTheFile().size(), 3 * std::size(endings));
     }
 }
 

@@ -2,9 +2,10 @@
 //  The game application, headless, ended from outside in the middle of a
 //  match the player has won: a console line that makes Tcl give up for
 //  want of memory, the signals that end a program (also while its main
-//  thread is stuck in a frame or a console line), the signals that would
-//  kill it unasked, its X server gone, and a script error on a player's
-//  object (which names the players' file). Each game runs in a child
+//  thread is stuck in a frame or a console line, or saves, and when they
+//  keep coming while the game ends), the signals that would kill it
+//  unasked, its X server gone, and a script error on a player's object
+//  (which names the players' file). Each game runs in a child
 //  process of its own, as the program would, with the program's signal
 //  handler and log file; the test looks at how the process ended, what it
 //  said and what the players' file holds afterwards.
@@ -17,6 +18,7 @@
 #include "game/nai.h"
 #include "game/ngame.h"
 #include "game/nplayer.h"
+#include "game/nplayerfile.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/nwin32loghandler.h"
 #include "platform/nplatformendsignals.h"
@@ -27,6 +29,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <spawn.h>
@@ -35,6 +38,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -53,6 +57,9 @@ enum ChildFailure
 
 /// the longest a game may take to end after a signal asked it to
 const int EndSeconds = 15;
+
+/// the signals that ask the game to end
+const int EndSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGXCPU, SIGPWR, SIGSYS};
 
 bool InMatch()
 {
@@ -106,6 +113,13 @@ private:
     pid_t pid = 0;
     std::string display;
 };
+
+/// the game's message for an ending, in its log and on standard error
+void ExpectTold(const std::string& text, const std::string& reason)
+{
+    EXPECT_NE(text.find("the game ended: "), std::string::npos) << text;
+    EXPECT_NE(text.find(reason), std::string::npos) << text;
+}
 
 class GameEndTest : public ::testing::Test
 {
@@ -165,14 +179,23 @@ protected:
         this->child = 0;
         return Ending{status, ReadWholeFile(this->home + "stderr.txt"), ReadWholeFile(this->home + "bin.log")};
     }
-    /// as Ended, for a child asked to end now: one that is still there after EndSeconds is killed and failed
-    Ending EndedInTime()
+    /**
+        As Ended, for a child asked to end now: one that is still there
+        after EndSeconds is killed and failed. With 'meanwhile', that runs
+        every millisecond until the child has ended.
+    */
+    Ending EndedInTime(const std::function<void()>& meanwhile = {})
     {
         int status = -1;
-        for (int tenths = 0; tenths < EndSeconds * 10 && this->child > 0; tenths++)
+        const int step = meanwhile ? 1000 : 100000;
+        for (int waited = 0; waited < EndSeconds * 1000000 && this->child > 0; waited += step)
         {
             if (waitpid(this->child, &status, WNOHANG) == this->child) this->child = 0;
-            else usleep(100000);
+            else
+            {
+                if (meanwhile) meanwhile();
+                usleep(step);
+            }
         }
         if (this->child > 0)
         {
@@ -182,6 +205,33 @@ protected:
         Ending ending = this->Ended();
         if (this->child == 0 && ending.status == -1) ending.status = status;
         return ending;
+    }
+
+    /**
+        The game ended through the abrupt end (exit code 1), told why in
+        its log and on standard error, with the match's progress saved
+        whole: the next start reads it, and the save left nothing beside.
+    */
+    void ExpectEndedAbruptlyWithTheProgressSaved(const Ending& ending, const std::string& reason) const
+    {
+        ASSERT_TRUE(WIFEXITED(ending.status)) << ending.status << "\n" << ending.err;
+        EXPECT_EQ(WEXITSTATUS(ending.status), 1) << ending.err;
+        ExpectTold(ending.err, reason);
+        ExpectTold(ending.log, reason);
+        EXPECT_EQ(HeadlessGame::SavedPlayerInt(this->home, "me/next-enemy"), 1) << ending.log;
+        EXPECT_EQ(this->NamesBesideThePlayersFile(), std::vector<std::string>{}) << ending.log;
+    }
+
+    /// the names beside the players' file in the home: what a save may have left
+    std::vector<std::string> NamesBesideThePlayersFile() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(this->home))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(std::string(nPlayerFile::FileName) + ".", 0) == 0) names.push_back(name);
+        }
+        return names;
     }
 
     std::string home;
@@ -219,13 +269,6 @@ private:
     }
 };
 
-/// the game's message for an ending, in its log and on standard error
-void ExpectTold(const std::string& text, const std::string& reason)
-{
-    EXPECT_NE(text.find("the game ended: "), std::string::npos) << text;
-    EXPECT_NE(text.find(reason), std::string::npos) << text;
-}
-
 }  // namespace
 
 TEST_F(GameEndTest, AConsoleLineThatLeavesTclWithoutMemorySavesTheProgressAndEndsWithExitCodeOne)
@@ -242,17 +285,12 @@ TEST_F(GameEndTest, AConsoleLineThatLeavesTclWithoutMemorySavesTheProgressAndEnd
         // a list of 100 million elements wants 800 MB at once
         HeadlessGame::ConsoleLine("lrepeat 100000000 x");
     });
-    const Ending ending = this->Ended();
-    ASSERT_TRUE(WIFEXITED(ending.status)) << ending.status << "\n" << ending.err;
-    EXPECT_EQ(WEXITSTATUS(ending.status), 1) << ending.err;
-    ExpectTold(ending.err, "unable to alloc 800000016 bytes");
-    ExpectTold(ending.log, "unable to alloc 800000016 bytes");
-    EXPECT_EQ(HeadlessGame::SavedPlayerInt(this->home, "me/next-enemy"), 1) << ending.log;
+    this->ExpectEndedAbruptlyWithTheProgressSaved(this->Ended(), "unable to alloc 800000016 bytes");
 }
 
 TEST_F(GameEndTest, EachEndSignalSavesTheProgressAndEndsTheGameThroughItsLoop)
 {
-    for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+    for (const int sig : EndSignals)
     {
         SCOPED_TRACE(nPlatformEndSignals::Name(sig));
         this->StartGame([](HeadlessGame&) {});
@@ -271,13 +309,17 @@ TEST_F(GameEndTest, SignalsThatMeanNothingToTheGameAreIgnoredAndItPlaysOn)
 {
     this->StartGame([](HeadlessGame&) {});
     // each would end the process unsaved by default; the game must still be there for SIGTERM
-    for (const int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGTERM}) ASSERT_EQ(kill(this->child, sig), 0);
+    const int ignored[] = {SIGUSR1, SIGUSR2,  SIGALRM,   SIGXFSZ,   SIGIO,        SIGPROF,  SIGVTALRM,
+                           SIGSTKFLT, SIGTRAP, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX};
+    for (const int sig : ignored) ASSERT_EQ(kill(this->child, sig), 0);
+    ASSERT_EQ(kill(this->child, SIGTERM), 0);
     const Ending ending = this->EndedInTime();
     ASSERT_TRUE(WIFEXITED(ending.status)) << ending.status << "\n" << ending.err;
     EXPECT_EQ(WEXITSTATUS(ending.status), 0) << ending.err;
-    for (const char* said : {"SIGUSR1 ignored", "SIGUSR2 ignored", "SIGALRM ignored"})
+    for (const int sig : ignored)
     {
-        EXPECT_NE(ending.err.find(said), std::string::npos) << ending.err;
+        EXPECT_NE(ending.err.find(std::string(nPlatformEndSignals::Name(sig)) + " ignored"), std::string::npos)
+            << ending.err;
     }
     EXPECT_EQ(HeadlessGame::SavedPlayerInt(this->home, "me/next-enemy"), 1) << ending.log;
 }
@@ -324,11 +366,38 @@ TEST_F(GameEndTest, ASecondEndSignalWhileTheGameEndsEndsItAtOnceWithTheProgressS
     ASSERT_EQ(kill(this->child, SIGTERM), 0);
     ASSERT_EQ(kill(this->child, SIGINT), 0);
     const Ending ending = this->EndedInTime();
-    ASSERT_TRUE(WIFEXITED(ending.status)) << ending.status << "\n" << ending.err;
-    EXPECT_EQ(WEXITSTATUS(ending.status), 1) << ending.err;
-    ExpectTold(ending.err, "came while the program was ending on SIG");
+    this->ExpectEndedAbruptlyWithTheProgressSaved(ending, "came while the program was ending on SIG");
     EXPECT_EQ(ending.err.find("did not end within"), std::string::npos) << ending.err;
-    EXPECT_EQ(HeadlessGame::SavedPlayerInt(this->home, "me/next-enemy"), 1) << ending.log;
+}
+
+TEST_F(GameEndTest, TwoEndSignalsWhileTheMainThreadSavesEndTheGameWithOneWholeSave)
+{
+    const std::string saving = this->home + "saving";
+    this->StartGame([saving](HeadlessGame& game) {
+        game.App()->afterFrame = [saving](int) {
+            // the main thread saves the players again and again: every signal finds it in a save
+            std::ofstream(saving) << "";
+            for (;;) nPlayerFile::Save();
+        };
+    });
+    for (int waited = 0; waited < EndSeconds * 1000 && !std::filesystem::exists(saving); waited++) usleep(1000);
+    ASSERT_TRUE(std::filesystem::exists(saving));
+    ASSERT_EQ(kill(this->child, SIGTERM), 0);
+    ASSERT_EQ(kill(this->child, SIGINT), 0);
+    // the two may reach the watcher together, which takes them in the order of their numbers
+    this->ExpectEndedAbruptlyWithTheProgressSaved(this->EndedInTime(), "came while the program was ending on SIG");
+}
+
+TEST_F(GameEndTest, EndSignalsThatKeepComingWhileTheGameEndsNeverCutItsSave)
+{
+    this->StartGame([](HeadlessGame& game) { game.App()->afterFrame = [](int) { for (;;) pause(); }; });
+    ASSERT_EQ(kill(this->child, SIGTERM), 0);
+    ASSERT_EQ(kill(this->child, SIGINT), 0);
+    // a supervisor that keeps asking, from the first moment of the abrupt end's save to its end
+    const Ending ending = this->EndedInTime([this] {
+        for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) kill(this->child, sig);
+    });
+    this->ExpectEndedAbruptlyWithTheProgressSaved(ending, "came while the program was ending on SIG");
 }
 
 TEST_F(GameEndTest, TheXServerGoneSavesTheProgressAndEndsWithExitCodeOne)

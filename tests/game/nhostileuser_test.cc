@@ -597,3 +597,22 @@ TEST_F(HomeFileTest, APlayerGrownPastWhatASaveHoldsIsSavedWithTheValuesTheGameUs
     EXPECT_EQ(opened->Script("exists /usr/players/me/extra0"), "0");
     EXPECT_FALSE(Exists("players.n2.broken"));
 }
+
+TEST_F(HomeFileTest, DirectoriesAtTheNamesASaveOnceWroteFirstStopNoSaveAndTheProgressLoads)
+{
+    // the names saves wrote their new files at, and one of the form they take now
+    for (const char* name : {"players.n2.saving", "prefs.n2.saving", "players.n2.XXXXXX", "prefs.n2.XXXXXX"})
+    {
+        std::filesystem::create_directories(this->home + name + "/full");
+    }
+    {
+        auto opened = this->OpenGame();
+        HeadlessGame& game = *opened;
+        game.Run(2);
+        EXPECT_EQ(game.Script("/theApp/appstates/game.getsavenotice"), "") << game.log.text.substr(0, 3000);
+        this->PlayAMatch(game, 11);
+        EXPECT_EQ(game.log.text.find("could not"), std::string::npos) << game.log.text.substr(0, 3000);
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(this->home + "prefs.n2"));
+    this->ExpectProgressLoads(11);
+}

@@ -213,12 +213,13 @@ TEST_F(ScriptPrefTest, AnUnreadableFileThatCannotBeSetAsideIsNotSavedOver)
     EXPECT_NE(log.text.find("is not saved over"), std::string::npos) << log.text;
 }
 
-TEST_F(ScriptPrefTest, AFifoOrLinkAtTheTemporaryNameNeitherHoldsNorMisdirectsTheSave)
+TEST_F(ScriptPrefTest, ADirectoryFifoOrLinkAtAFixedTemporaryNameNeitherStopsNorMisdirectsTheSave)
 {
     const std::string temp = File("prefs.n2.saving");
     const std::string victim = File("victim");
     std::ofstream(victim, std::ios::binary) << "the user's own file";
     const std::function<void()> makers[] = {
+        [&] { std::filesystem::create_directories(temp + "/x"); },
         [&] { ASSERT_EQ(mkfifo(temp.c_str(), 0600), 0); },
         [&] { std::filesystem::create_symlink(victim, temp); },
     };
@@ -226,11 +227,13 @@ TEST_F(ScriptPrefTest, AFifoOrLinkAtTheTemporaryNameNeitherHoldsNorMisdirectsThe
     for (const auto& make : makers)
     {
         SCOPED_TRACE(width);
+        std::filesystem::remove_all(temp);
         make();
+        const auto planted = std::filesystem::symlink_status(temp).type();
         nScriptPrefServer* pref = NewServer();
         pref->WriteInt("window-width", width);
         pref->Release();  // saves, with no reader on the FIFO
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+        EXPECT_EQ(std::filesystem::symlink_status(temp).type(), planted);
         EXPECT_EQ(ReadWholeFile(victim), "the user's own file");
         RestartKernel();
         EXPECT_EQ(NewServer()->ReadInt("window-width"), width);

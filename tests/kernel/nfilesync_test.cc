@@ -96,6 +96,10 @@ TEST_F(FileSyncTest, ASaveOfTheEngineIsOnTheDiskBeforeItTakesItsName)
     calls.clear();
     ASSERT_TRUE(tree->SaveAs("home:players.n2"));
     const std::string to = this->dir + "/players.n2";
-    const std::string temp = to + ".saving";
+    // the new file has a fresh name beside the target: its name, a dot and six characters
+    ASSERT_EQ(calls.size(), 3u);
+    const std::string temp = calls[0].substr(std::string("fsync ").size());
+    EXPECT_EQ(temp.size(), to.size() + 7) << temp;
+    EXPECT_EQ(temp.rfind(to + ".", 0), 0u) << temp;
     EXPECT_EQ(calls, (std::vector<std::string>{"fsync " + temp, "rename " + temp + " " + to, "fsync " + this->dir}));
 }

@@ -10,6 +10,7 @@
 #include "kernel/npersistserver.h"
 #include "kernel/ncmd.h"
 #include "kernel/ncmdproto.h"
+#include "platform/nplatformabruptend.h"
 #include "platform/nplatformpaths.h"
 
 #include <gmock/gmock.h>
@@ -79,6 +80,16 @@ protected:
     }
 
     std::string Path(const char* name) const { return this->dir + "/" + name; }
+    /// the files whose names begin with the name and a dot: what a save may leave beside its file
+    int NamesBeside(const char* name) const
+    {
+        int found = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(this->dir))
+        {
+            if (entry.path().filename().string().rfind(std::string(name) + ".", 0) == 0) found++;
+        }
+        return found;
+    }
     /// the golden file's bytes; with ENGINE_UPDATE_GOLDEN set, the produced
     /// file becomes the new golden file first (check the diff before committing)
     std::string Golden(const char* name) const
@@ -97,7 +108,7 @@ TEST_F(PersistTest, ScriptSaveMatchesTheGoldenFileAndLoadsBack)
     nRoot* t = BuildTree("/t");
     ASSERT_TRUE(t->SaveAs("tst:tree.n2"));
     EXPECT_EQ(ReadWholeFile(Path("tree.n2")), Golden("tree.n2"));
-    EXPECT_FALSE(std::filesystem::exists(Path("tree.n2.saving")));
+    EXPECT_EQ(NamesBeside("tree.n2"), 0);
 
     nObject* loaded = ks->LoadAs("tst:tree.n2", "/copy");
     ASSERT_NE(loaded, nullptr);
@@ -173,12 +184,37 @@ TEST_F(PersistTest, AFailedSaveKeepsThePreviousFile)
     EXPECT_FALSE(t->SaveAs("tst:keep.nob"));
     EXPECT_THAT(TakeLog(), HasSubstr("does not fit the format"));
     EXPECT_EQ(ReadWholeFile(Path("keep.nob")), "previous contents");
-    EXPECT_FALSE(std::filesystem::exists(Path("keep.nob.saving")));
+    EXPECT_EQ(NamesBeside("keep.nob"), 0);
     // so does a name longer than the format's strings
     ks->Lookup("/t/toolong")->Release();
     ks->Lookup("/t/fits")->SetName(std::string(70000, 'n').c_str());
     EXPECT_FALSE(t->SaveAs("tst:keep.nob"));
     EXPECT_EQ(ReadWholeFile(Path("keep.nob")), "previous contents");
+}
+
+// the process's one save at a time runs from the outermost object to its end, whatever the end
+TEST_F(PersistTest, EverySaveAndCloneIsOneOfTheProcesssSavesFromBeginToEnd)
+{
+    nRoot* t = BuildTree("/t");
+    EXPECT_FALSE(nPlatformAbruptEnd::Saving());
+    ASSERT_TRUE(t->SaveAs("tst:tree.n2"));
+    EXPECT_FALSE(nPlatformAbruptEnd::Saving());
+    ASSERT_NE(t->Clone("/copy"), nullptr);
+    EXPECT_FALSE(nPlatformAbruptEnd::Saving());
+    // a file that cannot be made, and one that cannot be put in place
+    EXPECT_FALSE(t->SaveAs("tst:nosuchdir/tree.n2"));
+    EXPECT_FALSE(nPlatformAbruptEnd::Saving());
+    std::filesystem::create_directories(Path("adir") + "/x");
+    EXPECT_FALSE(t->SaveAs("tst:adir"));
+    EXPECT_FALSE(nPlatformAbruptEnd::Saving());
+    EXPECT_EQ(NamesBeside("adir"), 0);
+    // a save inside one of the program's own saves nests in it
+    {
+        nPlatformAbruptEnd::SaveGuard outer;
+        ASSERT_TRUE(t->SaveAs("tst:tree.n2"));
+        EXPECT_TRUE(nPlatformAbruptEnd::Saving());
+    }
+    EXPECT_FALSE(nPlatformAbruptEnd::Saving());
 }
 
 TEST_F(PersistTest, ParseFileHeaderReadsTextAndBinaryHeaders)
