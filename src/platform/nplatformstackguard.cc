@@ -30,7 +30,7 @@ uintptr_t stackBottom = 0;
 sem_t overflowed;
 /// the first overflow is handed over; any later fault of it waits as well
 std::atomic<bool> handedOver{false};
-std::atomic<bool> installed{false};
+std::atomic<bool> guardInstalled{false};
 /// what handled the faults before Install
 struct sigaction previousSegv;
 struct sigaction previousBus;
@@ -178,7 +178,7 @@ bool UseFaultStack()
  */
 bool nPlatformStackGuard::Install()
 {
-    if (installed) return true;
+    if (guardInstalled) return true;
     uintptr_t bottom = 0;
     if (!FindStackBottom(bottom) || !UseFaultStack() || !StartEnder()) return false;
     stackBottom = bottom;
@@ -193,7 +193,7 @@ bool nPlatformStackGuard::Install()
         sigaction(SIGSEGV, &previousSegv, nullptr);
         return false;
     }
-    installed = true;
+    guardInstalled = true;
     return true;
 }
 

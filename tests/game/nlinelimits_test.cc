@@ -492,13 +492,15 @@ TEST_F(LineLimitsTest, ALineWaitingOnAProgramAnEarlierLineStartedStopsAtItsLimit
 TEST_F(LineLimitsTest, ALineThatLeavesTheEngineWithoutMemoryEndsTheGameWithTheProgressSaved)
 {
     this->StartGame();
-    // memory is short: the address space has room for a little more than the game has now
+    ASSERT_EQ(this->Remote("set ::big [string repeat x 100000000]; string length $::big"), "100000000")
+        << ReadWholeFile(this->home + "stderr.txt");
+    // memory is short now: the address space has room for a little more than the game has
     const std::string statm = ReadWholeFile("/proc/" + std::to_string(this->child) + "/statm");
     const rlim_t pages = (rlim_t)strtoull(statm.c_str(), nullptr, 10);
     ASSERT_GT(pages, 0u);
-    const rlim_t room = pages * (rlim_t)sysconf(_SC_PAGESIZE) + ((rlim_t)256 << 20);
+    const rlim_t room = pages * (rlim_t)sysconf(_SC_PAGESIZE) + ((rlim_t)32 << 20);
     const struct rlimit limit = {room, room};
     ASSERT_EQ(prlimit(this->child, RLIMIT_AS, &limit, nullptr), 0);
-    // Tcl has room for the text, the engine not for its copy of it as a command's argument
-    this->ExpectEndsSavedOn("/theApp.setstate [string repeat x 200000000]", "the program ran out of memory");
+    // the engine has no room for its copy of the text as a command's argument
+    this->ExpectEndsSavedOn("/theApp.setstate $::big", "the program ran out of memory");
 }
