@@ -11,6 +11,8 @@
 #include <pthread.h>
 #include <semaphore.h>
 #include <sys/mman.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -18,8 +20,6 @@ namespace
 
 /// the alternate stack the handler runs on: room for a sanitizer's handler it may pass a fault to
 const size_t FaultStackSize = 256 * 1024;
-/// the thread that ends the process runs the program's last work (the abrupt end's hook)
-const size_t EnderStackSize = 4 * 1024 * 1024;
 /// a fault this far above the stack's lowest address still counts (the limit is known to a page or so)
 const uintptr_t AboveBottomBytes = 64 * 1024;
 
@@ -96,7 +96,7 @@ void OnFault(int signal, siginfo_t* info, void* context)
  *     The ender thread: waits for an overflow, then ends the process
  *     through the abrupt end (the program's hook saves on this thread).
  */
-void* EndOnOverflow(void*)
+void EndOnOverflow()
 {
     while (sem_wait(&overflowed) != 0)
     {
@@ -106,8 +106,8 @@ void* EndOnOverflow(void*)
 
 /*
  * StartEnder --
- *     Results: true when the ender thread runs. It blocks every signal, so
- *     that none is handled on it.
+ *     Results: true when the ender thread runs. It starts with every
+ *     signal blocked, so that none is handled on it.
  */
 bool StartEnder()
 {
@@ -116,15 +116,14 @@ bool StartEnder()
     sigset_t before;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &before);
-    pthread_attr_t attr;
-    bool started = false;
-    if (pthread_attr_init(&attr) == 0)
+    bool started = true;
+    try
     {
-        pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-        pthread_attr_setstacksize(&attr, EnderStackSize);
-        pthread_t ender;
-        started = pthread_create(&ender, &attr, EndOnOverflow, nullptr) == 0;
-        pthread_attr_destroy(&attr);
+        std::thread(EndOnOverflow).detach();
+    }
+    catch (const std::system_error&)
+    {
+        started = false;
     }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     return started;
