@@ -8,6 +8,7 @@
 //------------------------------------------------------------------------------
 #include "kernel/ntypes.h"
 #include "kernel/nmemory.h"
+#include "platform/nplatformabruptend.h"
 #include "platform/nplatformmemory.h"
 
 #include <atomic>
@@ -111,17 +112,65 @@ bool Tracing()
 }
 
 /*
+ * OutOfMemory --
+ *     Memory ran out: the program's handler (std::set_new_handler) runs,
+ *     as the standard's operator new runs it; it may free memory, or end
+ *     the program (nMemoryEndWhenExhausted).
+ * Results: true when a handler ran and the allocation may be tried
+ *     again; false when none is installed.
+ */
+bool OutOfMemory()
+{
+    const std::new_handler handler = std::get_new_handler();
+    if (!handler) return false;
+    handler();
+    return true;
+}
+
+/*
+ * Allocate --
+ *     Results: a block of the C library's allocator (through the given
+ *     call), tried again after the handler ran while memory is short;
+ *     null when it ran out and no handler is installed.
+ */
+template <typename Call> inline void* Allocate(const Call& call)
+{
+    void* p = call();
+    while (p == nullptr && OutOfMemory()) p = call();
+    return p;
+}
+
+/*
  * NewBlock --
  *     The common path of every throwing operator new: allocate, account,
- *     and throw std::bad_alloc when memory runs out (a null result from a
- *     throwing new is undefined behaviour for its callers).
+ *     and throw std::bad_alloc when memory runs out and no handler ends
+ *     the program (a null result from a throwing new is undefined
+ *     behaviour for its callers).
  */
 inline void* NewBlock(size_t size)
 {
-    void* p = malloc(size ? size : 1);
+    void* p = Allocate([size] { return malloc(size ? size : 1); });
     if (p == nullptr) throw std::bad_alloc();
     Account(p);
     return p;
+}
+
+/// kept free until memory runs out, so that the abrupt end's save has room
+void* g_reserve = nullptr;
+constexpr size_t ReserveBytes = 4 * 1024 * 1024;
+
+/*
+ * EndWhenExhausted --
+ *     The new handler of nMemoryEndWhenExhausted: the reserve is given
+ *     back and the program ends through its abrupt end, which saves what
+ *     its hook saves. An allocation that fails inside that save comes
+ *     back here and ends the process at once (nPlatformAbruptEnd).
+ */
+void EndWhenExhausted()
+{
+    free(g_reserve);
+    g_reserve = nullptr;
+    nPlatformAbruptEnd::End("the program ran out of memory");
 }
 
 inline void DeleteBlock(void* p)
@@ -147,9 +196,15 @@ void nMemorySetTrace(bool on)
     g_trace.store(on, std::memory_order_relaxed);
 }
 
+void nMemoryEndWhenExhausted()
+{
+    if (!g_reserve) g_reserve = malloc(ReserveBytes);
+    std::set_new_handler(EndWhenExhausted);
+}
+
 void* n_malloc_dbg(size_t size, const char* file, int line)
 {
-    void* p = malloc(size ? size : 1);
+    void* p = Allocate([size] { return malloc(size ? size : 1); });
     Account(p);
     if (Tracing()) n_printf("%lx = n_malloc(size=%d, file=%s, line=%d)\n", (unsigned long)p, (int)size, file, line);
     return p;
@@ -157,7 +212,7 @@ void* n_malloc_dbg(size_t size, const char* file, int line)
 
 void* n_calloc_dbg(size_t num, size_t size, const char* file, int line)
 {
-    void* p = calloc(num ? num : 1, size ? size : 1);
+    void* p = Allocate([num, size] { return calloc(num ? num : 1, size ? size : 1); });
     Account(p);
     if (Tracing()) n_printf("%lx = n_calloc(num=%d, size=%d, file=%s, line=%d)\n", (unsigned long)p, (int)num, (int)size, file, line);
     return p;
@@ -171,7 +226,7 @@ void* n_realloc_dbg(void* memblock, size_t size, const char* file, int line)
     // the pointer itself must not be used once realloc has moved the block.
     const unsigned long oldAddr = (unsigned long)memblock;
     Unaccount(memblock);
-    void* p = realloc(memblock, size ? size : 1);
+    void* p = Allocate([memblock, size] { return realloc(memblock, size ? size : 1); });
     if (p != nullptr) Account(p);
     else Account(memblock);
     if (Tracing()) n_printf("%lx = n_realloc(ptr=%lx, size=%d, file=%s, line=%d)\n", (unsigned long)p, oldAddr, (int)size, file, line);

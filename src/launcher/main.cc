@@ -3,8 +3,11 @@
 //  game as often as wanted.
 //------------------------------------------------------------------------------
 #include "launcher/nlauncher.h"
+#include "kernel/nmemory.h"
 #include "platform/nplatformdialog.h"
 #include "platform/nplatformendsignals.h"
+#include "platform/nplatformstackguard.h"
+#include "platform/nplatformstandardinput.h"
 
 #include <cstdio>
 
@@ -15,6 +18,13 @@ int main()
     {
         fprintf(stderr, "boxing: the signals that end the game cannot be watched\n");
     }
+    if (!nPlatformStackGuard::Install())
+    {
+        fprintf(stderr, "boxing: an overflow of the game's stack cannot be caught\n");
+    }
+    // the game reads nothing from it: a script's read ends at once
+    nPlatformStandardInput::Detach();
+    nMemoryEndWhenExhausted();
     nPlatformDialogHost host;
     if (!host.IsOpen())
     {

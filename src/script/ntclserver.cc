@@ -248,7 +248,9 @@ bool nTclServer::Finish(int code, nString& result, const char* fileName, bool ti
  *     Tcl looks at its limit only between commands; a command waiting in
  *     the system (a socket nobody writes, a FIFO, a program that never
  *     ends) is ended by the watchdog (nPlatformWatchdog) at the limit and
- *     fails as the limit does.
+ *     fails as the limit does; one that no interruption ends (a command
+ *     that runs long in C) ends the program through its saving abrupt end
+ *     nPlatformWatchdog::OverdueSeconds past the limit.
  *     'restore' (may be null) runs after the evaluation, still under the
  *     same limit and without "interp": whatever script it sets off is
  *     bound as the evaluation was.

@@ -8,7 +8,8 @@
 //  through what the limits once missed: the code that puts the engine's
 //  commands back, calls that wait in the system, loops that share one
 //  frame. A script error the game cannot go on after ends it with the
-//  player's progress saved.
+//  player's progress saved, as do a line that overflows the game's stack,
+//  one that cannot be cut, and one that leaves the engine without memory.
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 
@@ -20,9 +21,12 @@
 #include "game/ngame.h"
 #include "game/nplayer.h"
 #include "kernel/nipcaddress.h"
+#include "kernel/nmemory.h"
 #include "kernel/nremoteserver.h"
 #include "kernel/nscriptserver.h"
 #include "kernel/nwin32loghandler.h"
+#include "platform/nplatformstackguard.h"
+#include "platform/nplatformstandardinput.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -34,6 +38,7 @@
 #include <memory>
 #include <poll.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -52,6 +57,7 @@ enum ChildFailure
     NoMatch = 70,
     NoPort = 71,
     CannotOpen = 73,
+    NoGuard = 74,
 };
 
 bool InMatch()
@@ -195,6 +201,28 @@ protected:
 
     std::string Log() const { return ReadWholeFile(this->home + "bin.log"); }
 
+    /// the game, given the line at its remote port, ends within the bound with exit code 1, the
+    /// reason on standard error and in its log, and the match's progress saved
+    void ExpectEndsSavedOn(const std::string& line, const std::string& reason)
+    {
+        this->client->SendStrings({line});
+        const int status = this->Ended();
+        const std::string err = ReadWholeFile(this->home + "stderr.txt");
+        ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << err;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << err;
+        EXPECT_NE(err.find("the game ended: " + reason), std::string::npos) << err;
+        EXPECT_NE(this->Log().find("the game ended: " + reason), std::string::npos);
+        EXPECT_EQ(HeadlessGame::SavedPlayerInt(this->home, "me/next-enemy"), 1) << this->Log();
+    }
+
+    /// a fresh home for the next game of a test
+    void FreshHome()
+    {
+        std::filesystem::remove_all(this->home);
+        this->home = HeadlessGame::MakeHome();
+        ASSERT_FALSE(this->home.empty());
+    }
+
     std::string home;
     std::string portName;
     std::unique_ptr<IpcTestClient> client;
@@ -208,6 +236,13 @@ private:
         const int err = open((this->home + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(err, STDERR_FILENO);
         close(err);
+        // a standard input that would wait for ever, as a supervisor's pipe nobody writes
+        int unwritten[2];
+        if (pipe(unwritten) == 0) dup2(unwritten[0], STDIN_FILENO);
+        // as the program's entry does, before anything else
+        if (!nPlatformStackGuard::Install()) return NoGuard;
+        nPlatformStandardInput::Detach();
+        nMemoryEndWhenExhausted();
         // declared first: the kernel hands its log back to it as it goes
         std::unique_ptr<nWin32LogHandler> fileLog;
         HeadlessGame game(this->home);
@@ -395,4 +430,78 @@ TEST_F(LineLimitsTest, AScriptErrorTheGameCannotGoOnAfterEndsItWithTheProgressSa
         EXPECT_NE(this->Log().find("the game ended: Tcl error"), std::string::npos);
         EXPECT_EQ(HeadlessGame::SavedPlayerInt(this->home, "me/next-enemy"), 1);
     }
+}
+
+TEST_F(LineLimitsTest, ALineNestedTooDeeplyForTheStackEndsTheGameWithTheProgressSaved)
+{
+    // Tcl's parser and its regular expressions recurse once per level, with no bound of their own
+    const char* const lines[] = {
+        "eval \"[string repeat {[} 200000]set x 1[string repeat {]} 200000]\"",
+        "subst \"[string repeat {[} 200000]set x 1[string repeat {]} 200000]\"",
+        "regexp \"[string repeat ( 200000]a[string repeat ) 200000]\" a",
+    };
+    for (const char* line : lines)
+    {
+        SCOPED_TRACE(line);
+        this->FreshHome();
+        this->StartGame();
+        this->ExpectEndsSavedOn(line, nPlatformStackGuard::Reason());
+    }
+}
+
+TEST_F(LineLimitsTest, ALineNoLimitCanCutEndsTheGameWithTheProgressSavedSecondsPastItsLimit)
+{
+    // one command in C that runs for hours, and a regular expression compiled for most of a minute
+    const char* const lines[] = {
+        "string length [string map [lrepeat 1000000 b c] [string repeat a 10000000]]",
+        "regexp \"[string repeat ( 2000]a[string repeat ) 2000]\" a",
+    };
+    for (const char* line : lines)
+    {
+        SCOPED_TRACE(line);
+        this->FreshHome();
+        this->StartGame();
+        // the remote lines of a frame share the limit: the line may have had a little less
+        this->ExpectEndsSavedOn(line, "a script ran 5 seconds past its time limit of ");
+    }
+}
+
+TEST_F(LineLimitsTest, ALineWaitingOnAProgramAnEarlierLineStartedStopsAtItsLimitAndTheProgramEnds)
+{
+    this->StartGame();
+    // a read of the pipe, which meets its end once the program is killed, and the close of
+    // one, which waits for its program
+    ASSERT_EQ(this->Remote("set ::f [open {|sleep 100000} r]").rfind("file", 0), 0u);
+    EXPECT_EQ(this->Remote("list [gets $::f] [eof $::f]"), "{} 1");
+    EXPECT_TRUE(this->Answers());
+    ASSERT_EQ(this->Remote("set ::g [open {|sleep 100000} w]").rfind("file", 0), 0u);
+    EXPECT_EQ(this->Remote("close $::g"), UserLimit);
+    EXPECT_TRUE(this->Answers());
+    // the first pipe's program is gone: its close ends at once
+    EXPECT_EQ(this->Remote("catch {close $::f}"), "1");
+    EXPECT_EQ(ProcessesBelow(this->child), 0);
+    // the game reads nothing from its standard input: a read of it ends at once
+    EXPECT_EQ(this->Remote("list [gets stdin line] [eof stdin]"), "-1 1");
+    EXPECT_TRUE(this->Console("gets stdin"));
+    EXPECT_TRUE(this->Answers());
+    this->client->SendStrings({"exit"});
+    const int status = this->Ended();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(LineLimitsTest, ALineThatLeavesTheEngineWithoutMemoryEndsTheGameWithTheProgressSaved)
+{
+    this->StartGame();
+    ASSERT_EQ(this->Remote("set ::big [string repeat x 100000000]; string length $::big"), "100000000")
+        << ReadWholeFile(this->home + "stderr.txt");
+    // memory is short now: the address space has room for a little more than the game has
+    const std::string statm = ReadWholeFile("/proc/" + std::to_string(this->child) + "/statm");
+    const rlim_t pages = (rlim_t)strtoull(statm.c_str(), nullptr, 10);
+    ASSERT_GT(pages, 0u);
+    const rlim_t room = pages * (rlim_t)sysconf(_SC_PAGESIZE) + ((rlim_t)32 << 20);
+    const struct rlimit limit = {room, room};
+    ASSERT_EQ(prlimit(this->child, RLIMIT_AS, &limit, nullptr), 0);
+    // the engine has no room for its copy of the text as a command's argument
+    this->ExpectEndsSavedOn("/theApp.setstate $::big", "the program ran out of memory");
 }

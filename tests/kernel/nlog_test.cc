@@ -8,6 +8,7 @@
 #include "kernel/nmemory.h"
 
 #include <cmath>
+#include <functional>
 #include <csignal>
 #include <new>
 #include <string>
@@ -193,4 +194,59 @@ TEST(Memory, ThrowingNewThrowsAndStatisticsFollowBlocks)
     // called as a function: an optimiser may drop a new-expression whose
     // block is never used, but not a call of the operator itself
     EXPECT_THROW(::operator delete[](::operator new[](huge)), std::bad_alloc);
+}
+
+namespace
+{
+
+/// the new handler's calls in the test below
+int newHandlerCalls = 0;
+
+/// gives up on the second call: the allocation then fails as it would without a handler
+void GivesUpOnTheSecondCall()
+{
+    if (++newHandlerCalls == 2) std::set_new_handler(nullptr);
+}
+
+}  // namespace
+
+TEST(Memory, AFailedAllocationRunsTheNewHandlerAndIsTriedAgainUntilItGivesUp)
+{
+    constexpr size_t huge = (size_t)1 << 62;
+    struct
+    {
+        const char* call;
+        std::function<bool()> fails;
+    } cases[] = {
+        {"n_malloc", [] { return n_malloc(huge) == nullptr; }},
+        {"n_calloc", [] { return n_calloc(huge, 1) == nullptr; }},
+        {"n_realloc",
+         [] {
+             void* block = n_malloc(16);
+             const bool failed = n_realloc(block, huge) == nullptr;
+             n_free(block);
+             return failed;
+         }},
+        {"new",
+         [] {
+             try
+             {
+                 ::operator delete(::operator new(huge));
+             }
+             catch (const std::bad_alloc&)
+             {
+                 return true;
+             }
+             return false;
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.call);
+        newHandlerCalls = 0;
+        std::set_new_handler(GivesUpOnTheSecondCall);
+        EXPECT_TRUE(c.fails());
+        EXPECT_EQ(newHandlerCalls, 2);
+        std::set_new_handler(nullptr);
+    }
 }
