@@ -548,20 +548,30 @@ nAppState* nApplication::FindState(const nString& stateName) const
 
 /*
  * SetState --
- *     Side effects: the named state is selected for the top of the next
- *     pass; an unknown name prints a message and keeps the selection.
+ *     Results: true when the named state runs or is selected for the top
+ *     of the next pass; false, with a message and the selection kept,
+ *     for an unknown name or a state that lacks what it needs to run.
+ *     Side effects: a state a script made with "new" instead of through
+ *     CreateState is tied to the application now, as CreateState would.
  */
-void nApplication::SetState(const nString& stateName)
+bool nApplication::SetState(const nString& stateName)
 {
     n_assert(!stateName.IsEmpty());
     nAppState* state = this->FindState(stateName);
     if (!state)
     {
         n_printf("nApplication::SetState(): invalid app state '%s'!\n", stateName.Get());
-        return;
+        return false;
     }
-    if (state == this->curState.get_unsafe()) return;
-    this->nextState = state;
+    nString why;
+    if (!state->CanRun(why))
+    {
+        n_printf("nApplication::SetState(): app state '%s' cannot run: %s\n", stateName.Get(), why.Get());
+        return false;
+    }
+    if (!state->HasApp()) state->SetApp(this);
+    if (state != this->curState.get_unsafe()) this->nextState = state;
+    return true;
 }
 
 /*

@@ -80,3 +80,17 @@ void nCutSceneAppState::OnFrame()
     }
     this->app->SetState(this->nextState);
 }
+
+/*
+ * CanRun --
+ *     Results: false, with why, when the state lacks the video or the
+ *     next state its subclass names: the class has no commands, so one a
+ *     script makes has neither and could only stop the program.
+ */
+bool nCutSceneAppState::CanRun(nString& why) const
+{
+    if (this->videoFilename.IsEmpty()) why = "it has no video to play";
+    else if (this->nextState.IsEmpty()) why = "it has no state to go on to";
+    else return true;
+    return false;
+}
