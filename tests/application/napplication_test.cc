@@ -303,6 +303,35 @@ TEST_F(AppTest, TheExitStateQuitsAfterItsFirstFrame)
     EXPECT_EQ(this->app->GetCurrentState(), nString("exit"));
 }
 
+TEST_F(AppTest, AnExitStateAScriptMadeWithNewIsTiedToTheApplicationWhenSelectedAndQuits)
+{
+    this->OpenWithStates({"a"});
+    this->ks->New("nexitappstate", "/theApp/appstates/bye");
+    this->State("a")->onFrame = [this] { EXPECT_TRUE(this->app->SetState(nString("bye"))); };
+    this->app->Run();
+    EXPECT_EQ(Count("a.OnStateLeave(bye)"), 1);
+    EXPECT_EQ(this->app->GetCurrentState(), nString("bye"));
+    EXPECT_TRUE(this->app->GetQuitRequested());
+}
+
+TEST_F(AppTest, ACutSceneStateWithoutItsVideoIsRefusedAndTheRunningStateStays)
+{
+    this->OpenWithStates({"a"});
+    this->ks->New("ncutsceneappstate", "/theApp/appstates/cut");
+    int frames = 0;
+    this->State("a")->onFrame = [&] {
+        EXPECT_FALSE(this->app->SetState(nString("cut")));
+        ScriptCall set(this->app, "v_setstate_s");
+        set.In()->SetS("cut");
+        EXPECT_TRUE(set.Run().Failed());
+        if (++frames == 2) this->app->SetQuitRequested(true);
+    };
+    this->app->Run();
+    EXPECT_NE(this->log.text.find("app state 'cut' cannot run: it has no video to play"), std::string::npos);
+    EXPECT_EQ(this->app->GetCurrentState(), nString("a"));
+    EXPECT_EQ(Count("a.OnFrame"), 2);
+}
+
 TEST_F(AppTest, NoStateBeforeTheFirstPass)
 {
     EXPECT_EQ(this->app->GetCurrentState(), nString());
