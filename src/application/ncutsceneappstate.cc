@@ -83,14 +83,14 @@ void nCutSceneAppState::OnFrame()
 
 /*
  * CanRun --
- *     Results: false, with why, when the state lacks the video or the
- *     next state its subclass names: the class has no commands, so one a
- *     script makes has neither and could only stop the program.
+ *     Results: false, with why, when the state has no video: its subclass
+ *     names one, and the class has no commands, so one a script makes has
+ *     none and would stop the program as it enters. (Such a state has no
+ *     next state either; a subclass may choose its next state itself.)
  */
 bool nCutSceneAppState::CanRun(nString& why) const
 {
-    if (this->videoFilename.IsEmpty()) why = "it has no video to play";
-    else if (this->nextState.IsEmpty()) why = "it has no state to go on to";
-    else return true;
+    if (!this->videoFilename.IsEmpty()) return true;
+    why = "it has no video to play";
     return false;
 }

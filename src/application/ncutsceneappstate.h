@@ -23,7 +23,7 @@ public:
     void OnStateLeave(const nString& nextState) override;
     /// select the next state once the video is over or skipped
     void OnFrame() override;
-    /// false without a video or a next state
+    /// false without a video
     bool CanRun(nString& why) const override;
 
 protected:

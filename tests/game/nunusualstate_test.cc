@@ -225,3 +225,27 @@ TEST_F(UnusualStateTest, AnExitStateMadeAtTheConsoleEndsTheGameThroughItsLoopWit
     EXPECT_EQ(WEXITSTATUS(status), 0) << ReadWholeFile(this->home + "stderr.txt");
     EXPECT_EQ(HeadlessGame::SavedPlayerInt(this->home, "me/next-enemy"), 1) << this->Log();
 }
+
+TEST_F(UnusualStateTest, StatesOfTheGamesClassesAScriptMakesRunWhenSelected)
+{
+    const struct
+    {
+        const char* className;
+        const char* runs;
+    } cases[] = {
+        {"nappstate", "made-nappstate"},
+        {"nmainmenu", "made-nmainmenu"},
+        // without a video to play it leaves for the menu at once, as the game's own intro does
+        {"nintro", "main_menu"},
+    };
+    this->StartGame();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.className);
+        const std::string name = std::string("made-") + c.className;
+        EXPECT_EQ(this->Remote(std::string("new ") + c.className + " /theApp/appstates/" + name), "/theApp/appstates/" + name);
+        EXPECT_EQ(this->Remote("/theApp.setstate " + name), "");
+        EXPECT_TRUE(PollUntil([&] { return this->Remote("/theApp.getcurrentstate") == c.runs; }, BoundMs));
+    }
+    EXPECT_TRUE(this->Answers());
+}
