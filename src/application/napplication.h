@@ -48,8 +48,8 @@ public:
     /// the main loop; returns once a quit was requested
     virtual void Run();
 
-    /// select the state that runs from the top of the next pass; false when there is none such that can run
-    bool SetState(const nString& stateName);
+    /// select the state that runs from the top of the next pass
+    void SetState(const nString& stateName);
     /// the state of that name below "appstates", or null
     nAppState* FindState(const nString& stateName) const;
     /// create a state of the class below "appstates" and tie it to the application
