@@ -434,7 +434,9 @@ void nApplication::UpdateTimes()
  *     Side effects: the running state leaves for the selected one, which
  *     enters (with the empty name on the first switch); the selected
  *     state runs from now and the state time starts again. A state
- *     selected meanwhile is entered at the next pass.
+ *     selected meanwhile is entered at the next pass. A selected state
+ *     that cannot run (nAppState::CanRun) is dropped with a message while
+ *     another state runs.
  */
 void nApplication::DoStateTransition()
 {
@@ -443,6 +445,16 @@ void nApplication::DoStateTransition()
     // scripts do): that selection is switched to at the next pass, and the
     // state that entered here is the one that runs meanwhile
     nAppState* next = this->nextState.get();
+    // a script may have put a state that cannot run where the program's
+    // own code selects by name: the running state goes on
+    nString why;
+    if (this->curState.isvalid() && !next->CanRun(why))
+    {
+        n_printf("nApplication: app state '%s' cannot run: %s; '%s' goes on\n", next->GetName(), why.Get(),
+                 this->curState->GetName());
+        this->nextState = this->curState.get();
+        return;
+    }
     if (this->curState.isvalid())
     {
         n_assert(this->curState.get() != next);
@@ -549,7 +561,9 @@ nAppState* nApplication::FindState(const nString& stateName) const
 /*
  * SetState --
  *     Side effects: the named state is selected for the top of the next
- *     pass; an unknown name prints a message and keeps the selection.
+ *     pass; an unknown name prints a message and keeps the selection. A
+ *     state a script made with "new" instead of through CreateState is
+ *     tied to the application now, as CreateState would.
  */
 void nApplication::SetState(const nString& stateName)
 {
@@ -560,6 +574,7 @@ void nApplication::SetState(const nString& stateName)
         n_printf("nApplication::SetState(): invalid app state '%s'!\n", stateName.Get());
         return;
     }
+    if (!state->HasApp()) state->SetApp(this);
     if (state == this->curState.get_unsafe()) return;
     this->nextState = state;
 }

@@ -5,6 +5,7 @@
 //  or empty one is refused as a script error, never asserted.
 //------------------------------------------------------------------------------
 #include "application/napplication.h"
+#include "application/nappstate.h"
 #include "kernel/ncmd.h"
 #include "kernel/ncmdargs.h"
 
@@ -44,7 +45,11 @@ void n_setstate(void* slf, nCmd* cmd)
 {
     const char* name;
     if (!nCmdGetNonEmptyS(cmd, name, "state name")) return;
-    nCmdSelf<nApplication>(slf)->SetState(nString(name));
+    nApplication* app = nCmdSelf<nApplication>(slf);
+    nString why;
+    const nAppState* state = app->FindState(nString(name));
+    n_cmd_check(cmd, !state || state->CanRun(why), "the state '%s' cannot run: %s", name, why.Get());
+    app->SetState(nString(name));
 }
 
 }  // namespace

@@ -53,3 +53,12 @@ void nAppState::OnPostRender()
 {
     // empty
 }
+
+/*
+ * CanRun --
+ *     Results: true; a plain state needs nothing to run.
+ */
+bool nAppState::CanRun(nString& /*why*/) const
+{
+    return true;
+}

@@ -24,6 +24,8 @@ public:
 
     /// tie the state to its application (once)
     virtual void SetApp(nApplication* application);
+    /// whether the state is tied to its application
+    bool HasApp() const { return this->app.isvalid(); }
     /// the state now runs; prevState is empty for the first state
     virtual void OnStateEnter(const nString& prevState);
     /// the state stops running in favour of nextState
@@ -38,6 +40,8 @@ public:
     virtual void OnPreRender();
     /// after the scene ended
     virtual void OnPostRender();
+    /// whether the state has what it needs to be entered; if not, why
+    virtual bool CanRun(nString& why) const;
 
 protected:
     ~nAppState() override;

@@ -80,3 +80,17 @@ void nCutSceneAppState::OnFrame()
     }
     this->app->SetState(this->nextState);
 }
+
+/*
+ * CanRun --
+ *     Results: false, with why, when the state has no video: its subclass
+ *     names one, and the class has no commands, so one a script makes has
+ *     none and would stop the program as it enters. (Such a state has no
+ *     next state either; a subclass may choose its next state itself.)
+ */
+bool nCutSceneAppState::CanRun(nString& why) const
+{
+    if (!this->videoFilename.IsEmpty()) return true;
+    why = "it has no video to play";
+    return false;
+}

@@ -23,6 +23,8 @@ public:
     void OnStateLeave(const nString& nextState) override;
     /// select the next state once the video is over or skipped
     void OnFrame() override;
+    /// false without a video
+    bool CanRun(nString& why) const override;
 
 protected:
     ~nCutSceneAppState() override;

@@ -23,6 +23,9 @@ nGuiServer* nGuiServer::Singleton = nullptr;
 namespace
 {
 
+/// where the skins live
+const char* const GuiSkinsPath = "/sys/share/rsrc/skins";
+
 nScriptServer* ScriptServer()
 {
     return nGuiServer::FindServer<nScriptServer>("/sys/servers/script", "nscriptserver");
@@ -141,8 +144,7 @@ bool nGuiServer::Open()
     this->AddSystemFont("GuiDefault", "Arial", 16, false, false, false);
     this->AddSystemFont("GuiSmall", "Arial", 14, false, false, false);
     this->MakeGuiRoot();
-    this->refSkins.adopt(static_cast<nRoot*>(kernelServer->New("nroot", "/sys/share/rsrc/skins")));
-    n_assert(this->refSkins.isvalid());
+    this->SkinsNode();
     kernelServer->PushCwd(this->refGui.get());
     this->refSystemRootWindow.adopt(static_cast<nGuiWindow*>(kernelServer->New("nguiwindow", "SystemRootWindow")));
     kernelServer->PopCwd();
@@ -325,9 +327,27 @@ nGuiWindow* nGuiServer::NewWindow(const char* className, bool visible)
     return refWindow.get_unsafe();
 }
 
+/*
+ * SkinsNode --
+ *     Results: the node below which the skins live. A script may have
+ *     deleted it, or put a fresh object in its place: the object at its
+ *     path is taken then, or a plain "nroot" made there.
+ */
+nRoot* nGuiServer::SkinsNode()
+{
+    if (!this->refSkins.isvalid())
+    {
+        nRoot* existing = kernelServer->Lookup(GuiSkinsPath);
+        if (existing) this->refSkins.set(existing);
+        else this->refSkins.adopt(static_cast<nRoot*>(kernelServer->New("nroot", GuiSkinsPath)));
+    }
+    return this->refSkins.get();
+}
+
 bool nGuiServer::HasSkin(const char* skinName) const
 {
-    return this->refSkins.isvalid() && this->refSkins->Find(skinName);
+    const nRoot* skins = this->refSkins.isvalid() ? this->refSkins.get() : kernelServer->Lookup(GuiSkinsPath);
+    return skins && skins->Find(skinName);
 }
 
 nGuiSkin* nGuiServer::NewSkin(const char* skinName)
@@ -338,7 +358,7 @@ nGuiSkin* nGuiServer::NewSkin(const char* skinName)
     {
         n_error("nGuiServer::NewSkin(): skin '%s' already exists!", skinName);
     }
-    kernelServer->PushCwd(this->refSkins.get());
+    kernelServer->PushCwd(this->SkinsNode());
     nGuiSkin* newSkin = static_cast<nGuiSkin*>(kernelServer->New("nguiskin", skinName));
     kernelServer->PopCwd();
     n_assert(newSkin);

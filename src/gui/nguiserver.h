@@ -178,6 +178,8 @@ private:
     void RunHook(const char* function, const char* failMessage);
     /// the gui root node, made again when it does not exist
     nRoot* MakeGuiRoot();
+    /// the node the skins live in, taken or made again when a script deleted it
+    nRoot* SkinsNode();
     bool ValidateMesh();
     bool ValidateShader();
     /// draw the queued brushes and start a new batch

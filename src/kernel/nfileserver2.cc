@@ -138,7 +138,9 @@ bool CanHoldAssign(nRoot* node)
  * nFileServer2 --
  *     Becomes the singleton. Assigns already in the tree are kept as they
  *     are (a server made again finds them); otherwise the assign directory
- *     is made and home, bin, user and temp are set.
+ *     is made and home, bin, user and temp are set. The assign directory
+ *     is in use while the server lives: every path goes through it, and a
+ *     script that deleted it would leave the program without its files.
  */
 nFileServer2::nFileServer2()
 {
@@ -149,21 +151,25 @@ nFileServer2::nFileServer2()
     if (existing)
     {
         this->assignDir.set(existing);
+        ks->AddInUse(existing);
         return;
     }
     n_assert(!this->assignDir.isvalid());
     this->assignDir.set(static_cast<nRoot*>(ks->New("nroot", "/sys/share/assigns")));
+    ks->AddInUse(this->assignDir.get());
     this->InitAssigns();
 }
 
 /*
  * ~nFileServer2 --
- *     Gives up the singleton. The assigns stay in the tree.
+ *     Gives up the singleton and the assign directory's use. The assigns
+ *     stay in the tree.
  */
 nFileServer2::~nFileServer2()
 {
     n_assert(0 != Singleton);
     Singleton = nullptr;
+    if (this->assignDir.isvalid()) nKernelServer::Instance()->RemInUse(this->assignDir.get());
     this->assignDir.invalidate();
 }
 

@@ -303,6 +303,37 @@ TEST_F(AppTest, TheExitStateQuitsAfterItsFirstFrame)
     EXPECT_EQ(this->app->GetCurrentState(), nString("exit"));
 }
 
+TEST_F(AppTest, AnExitStateAScriptMadeWithNewIsTiedToTheApplicationWhenSelectedAndQuits)
+{
+    this->OpenWithStates({"a"});
+    this->ks->New("nexitappstate", "/theApp/appstates/bye");
+    this->State("a")->onFrame = [this] { this->app->SetState(nString("bye")); };
+    this->app->Run();
+    EXPECT_EQ(Count("a.OnStateLeave(bye)"), 1);
+    EXPECT_EQ(this->app->GetCurrentState(), nString("bye"));
+    EXPECT_TRUE(this->app->GetQuitRequested());
+}
+
+TEST_F(AppTest, ACutSceneStateWithoutItsVideoIsRefusedAndTheRunningStateStays)
+{
+    this->OpenWithStates({"a"});
+    this->ks->New("ncutsceneappstate", "/theApp/appstates/cut");
+    int frames = 0;
+    this->State("a")->onFrame = [&] {
+        // the script's command fails at once, the program's own selection at the switch
+        ScriptCall set(this->app, "v_setstate_s");
+        set.In()->SetS("cut");
+        EXPECT_TRUE(set.Run().Failed());
+        this->app->SetState(nString("cut"));
+        if (++frames == 2) this->app->SetQuitRequested(true);
+    };
+    this->app->Run();
+    EXPECT_NE(this->log.text.find("app state 'cut' cannot run: it has no video to play; 'a' goes on"), std::string::npos);
+    EXPECT_EQ(this->app->GetCurrentState(), nString("a"));
+    EXPECT_EQ(Count("a.OnFrame"), 2);
+    EXPECT_EQ(Count("a.OnStateLeave(cut)"), 0);
+}
+
 TEST_F(AppTest, NoStateBeforeTheFirstPass)
 {
     EXPECT_EQ(this->app->GetCurrentState(), nString());

@@ -32,6 +32,20 @@ TEST_F(FileTest, StandardAssignsAreMadeAtStart)
     EXPECT_STREQ(static_cast<nEnv*>(node)->GetS(), exeDir.c_str());
 }
 
+TEST_F(FileTest, TheAssignsAreInUseOnceWhileAFileServerLives)
+{
+    nRoot* assigns = ks->Lookup("/sys/share/assigns");
+    ASSERT_NE(assigns, nullptr);
+    EXPECT_EQ(ks->FindInUse(assigns), assigns);
+    // a server made anew finds them and takes them into use as the old one gives them up
+    ks->ReplaceFileServer(fs->GetClass()->GetName());
+    fs = ks->GetFileServer();
+    EXPECT_EQ(ks->Lookup("/sys/share/assigns"), assigns);
+    ks->RemInUse(assigns);
+    EXPECT_EQ(ks->FindInUse(assigns), nullptr);
+    ks->AddInUse(assigns);
+}
+
 TEST_F(FileTest, HomeIsTwoLevelsAboveALinuxProgramDirectory)
 {
     struct Case

@@ -11,6 +11,7 @@
 #include "input/ninputevent.h"
 #include "kernel/nkernelserver.h"
 #include "kernel/nmodule.h"
+#include "kernel/nremoteserver.h"
 #include "kernel/nscriptserver.h"
 #include "launcher/nboxingkernel.h"
 
@@ -18,9 +19,11 @@
 
 #include <cstdlib>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
 #include <filesystem>
 #include <sstream>
+#include <unistd.h>
 
 N_IMPLEMENT_MODULE(headlessapp, HeadlessApp, "napp", nullptr)
 
@@ -146,6 +149,37 @@ void HeadlessGame::ConsoleLine(const std::string& line)
     enter.SetKey(6);  // the engine's Return
     console->EditLine(&enter);
     console->Close();
+}
+
+std::function<void(int)> HeadlessGame::ConsoleLinesFrom(int fd)
+{
+    fcntl(fd, F_SETFL, O_NONBLOCK);
+    auto pending = std::make_shared<std::string>();
+    return [fd, pending](int) {
+        char buf[4096];
+        const ssize_t n = read(fd, buf, sizeof(buf));
+        if (n > 0) pending->append(buf, (size_t)n);
+        for (size_t end = pending->find('\n'); end != std::string::npos; end = pending->find('\n'))
+        {
+            const std::string line = pending->substr(0, end);
+            pending->erase(0, end + 1);
+            ConsoleLine(line);
+        }
+    };
+}
+
+std::string HeadlessGame::OpenOwnPort(const std::string& prefix)
+{
+    nRemoteServer* remote = static_cast<nRemoteServer*>(this->ks->Lookup("/sys/servers/remote"));
+    if (!remote) return std::string();
+    if (remote->IsOpen()) remote->Close();
+    // another test's game may hold a name: the process id and a count make it the game's own
+    for (int i = 0; i < 100; i++)
+    {
+        const std::string name = prefix + "-" + std::to_string(getpid()) + "-" + std::to_string(i);
+        if (remote->Open(name.c_str())) return name;
+    }
+    return std::string();
 }
 
 int HeadlessGame::SavedPlayerInt(const std::string& home, const std::string& path)

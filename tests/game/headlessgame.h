@@ -70,6 +70,10 @@ public:
     static void PinLoadedLibraries();
     /// types the line into the game's console and presses Return, as a person at the console does
     static void ConsoleLine(const std::string& line);
+    /// a frame hook that types at the console each whole line read so far from fd (made non-blocking)
+    static std::function<void(int frame)> ConsoleLinesFrom(int fd);
+    /// the remote port opened anew on a name of its own that begins with prefix; "" when it could not be
+    std::string OpenOwnPort(const std::string& prefix);
     /// the int the players' file in the home holds at the path below its node, -1 without one
     static int SavedPlayerInt(const std::string& home, const std::string& path);
 

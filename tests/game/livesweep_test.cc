@@ -173,8 +173,9 @@ public:
         return result.Get() ? result.Get() : "";
     }
 
-    /// every command of the object with plausible, missing, extra and bad arguments
-    void SweepObject(const std::string& path)
+    /// every command of the object with plausible, missing, extra and bad arguments; with
+    /// !eachPlace a bad value goes only into every place at once, not into each in turn
+    void SweepObject(const std::string& path, bool eachPlace = true)
     {
         nRoot* obj = this->game.Kernel()->Lookup(path.c_str());
         if (!obj) return;
@@ -189,7 +190,7 @@ public:
             if (SweepExcludedCommands().count(member) || liveExcludedCommands.count(member)) continue;
             // an earlier command may have deleted or renamed it
             if (!this->game.Kernel()->Lookup(path.c_str())) return;
-            this->SweepCommand(path, name, strcmp(ins, "v") == 0 ? "" : ins);
+            this->SweepCommand(path, name, strcmp(ins, "v") == 0 ? "" : ins, eachPlace);
         }
     }
 
@@ -224,12 +225,18 @@ private:
         this->Eval(line);
     }
 
-    void SweepCommand(const std::string& path, const std::string& member, const std::string& ins)
+    void SweepCommand(const std::string& path, const std::string& member, const std::string& ins, bool eachPlace)
     {
         const auto plausible = [this, &path](char t) { return this->Plausible(t, path); };
-        for (const auto& args : SweepArgumentLists(ins, plausible, SweepBadValues(this->foreign)))
+        const std::vector<std::string> bad = SweepBadValues(this->foreign);
+        std::vector<std::vector<std::string>> lists = SweepArgumentLists(ins, plausible, bad);
+        // the plausible, missing and extra ones lead, the bad value everywhere ends the list
+        if (!eachPlace) lists.erase(lists.begin() + 3, lists.end() - (std::ptrdiff_t)bad.size());
+        std::set<std::vector<std::string>> called;
+        for (const auto& args : lists)
         {
-            this->Call(path, member, args);
+            // a command without inputs gets the same empty list many times
+            if (eachPlace || called.insert(args).second) this->Call(path, member, args);
         }
     }
 
@@ -554,6 +561,135 @@ TEST_F(LiveSweepTest, DeletingAnObjectInAMatch)
     }
     printf("deleted %zu of %zu objects in %zu runs (%zu again alone)\n", mine.size(), objects.size(),
            runs.size() + again.size(), again.size());
+}
+
+/// whether the object is the system's or the application's own: below "/sys" or "/theApp"
+bool IsSystemOrApp(const std::string& path)
+{
+    for (const std::string top : {"/sys", "/theApp"})
+    {
+        if (path == top || path.compare(0, top.size() + 1, top + "/") == 0) return true;
+    }
+    return false;
+}
+
+/// one change a run makes before its commands: a group of objects, each deleted or, with
+/// replace, deleted and made anew as a fresh object of its class
+struct Change
+{
+    std::vector<Object> objects;
+    bool replace;
+};
+
+/// Results: the changes to sweep after, for the system's and the application's objects: one
+/// that holds others alone; those that hold none in groups of one class below one parent (the
+/// many input channels, resources and values of one kind), each group deleted and replaced.
+std::vector<Change> SystemChanges(const std::vector<Object>& objects, const std::string& foreign)
+{
+    std::vector<std::vector<Object>> groups;
+    std::vector<std::string> keys;
+    for (const Object& o : objects)
+    {
+        if (!IsSystemOrApp(o.path) || o.path == foreign) continue;
+        const bool holds = std::any_of(objects.begin(), objects.end(), [&o](const Object& other) {
+            return other.path.compare(0, o.path.size() + 1, o.path + "/") == 0;
+        });
+        const std::string key = holds ? o.path : o.path.substr(0, o.path.rfind('/') + 1) + " " + o.className;
+        const auto at = std::find(keys.begin(), keys.end(), key);
+        if (at == keys.end())
+        {
+            keys.push_back(key);
+            groups.push_back({o});
+        }
+        else groups[(size_t)(at - keys.begin())].push_back(o);
+    }
+    std::vector<Change> changes;
+    for (const std::vector<Object>& g : groups)
+    {
+        changes.push_back(Change{g, false});
+        changes.push_back(Change{g, true});
+    }
+    return changes;
+}
+
+/// Results: the paths of the first object of each class in the tree, and of the given objects
+std::vector<std::string> FirstOfEachClass(nKernelServer* ks, const std::vector<std::string>& also)
+{
+    std::vector<Object> all;
+    Collect(ks->GetRoot(), all);
+    std::set<std::string> classes;
+    std::vector<std::string> paths;
+    for (const Object& o : all)
+    {
+        const bool given = std::find(also.begin(), also.end(), o.path) != also.end();
+        if (classes.insert(o.className).second || given) paths.push_back(o.path);
+    }
+    return paths;
+}
+
+/// After each change to the system's or the application's objects, in a fresh run: every
+/// command of every class, on the first object of each and on the fresh objects, with the
+/// sweep's plausible and bad arguments; the game goes on, and the next match starts.
+TEST_F(LiveSweepTest, EveryCommandAfterAnObjectOfTheSystemOrTheApplicationIsDeletedOrReplaced)
+{
+    const Shard shard = ShardFromEnvironment();
+    const std::vector<Object> objects = this->Objects();
+    ASSERT_GT(objects.size(), 20u);
+    const std::vector<Change> changes = SystemChanges(objects, "/sys/share/livesweepforeign");
+    const std::string refusedList = this->home + "livesweep-refused.txt";
+    size_t mine = 0, refused = 0;
+    for (size_t i = 0; i < changes.size(); i++)
+    {
+        if (!shard.Takes(i)) continue;
+        mine++;
+        const Change& change = changes[i];
+        std::filesystem::remove(refusedList);
+        std::string last;
+        const int status = InChild(
+            this->home,
+            [&change, &refusedList](LiveRun& run) {
+                nKernelServer* ks = run.Kernel();
+                std::vector<std::string> changed;
+                for (const Object& o : change.objects)
+                {
+                    const std::string path = PathNow(ks, o);
+                    nRoot* before = path.empty() ? nullptr : ks->Lookup(path.c_str());
+                    if (!before) continue;
+                    run.Eval("delete " + path);
+                    // the game refuses what it holds: nothing changed, the command sweep has seen it
+                    if (ks->Lookup(path.c_str()) == before) continue;
+                    if (change.replace) run.Eval("new " + o.className + " " + path);
+                    changed.push_back(path);
+                }
+                if (changed.empty())
+                {
+                    FILE* f = fopen(refusedList.c_str(), "w");
+                    if (f) fclose(f);
+                    return ChildOk;
+                }
+                run.Eval("# frames after the change");
+                if (!run.GoesOn()) return 6;
+                for (const std::string& path : FirstOfEachClass(ks, changed))
+                {
+                    fprintf(stderr, "commands of %s\n", path.c_str());
+                    // the intact game's sweep puts each bad value into each place
+                    run.SweepObject(path, false);
+                    run.Eval("# frames after " + path);
+                    if (!run.GoesOn())
+                    {
+                        fprintf(stderr, "the game stopped after the commands of %s\n", path.c_str());
+                        return 6;
+                    }
+                }
+                return run.NextMatch() ? ChildOk : 6;
+            },
+            last);
+        EXPECT_TRUE(Survived(status)) << (change.replace ? "replacing " : "deleting ") << change.objects.front().path
+                                      << " ... " << change.objects.back().path << ": last line: " << last << " ("
+                                      << SweepDescribe(status) << ")";
+        if (std::filesystem::exists(refusedList)) refused++;
+    }
+    printf("swept the commands after %zu of %zu changes (%zu refused)\n", mine, changes.size(), refused);
 }
 
 }  // namespace

@@ -230,6 +230,18 @@ TEST_F(GuiTest, SkinNamesAreUniqueAndNeedAnOpenServer)
     this->Fails("/sys/servers/gui.newwindow nguiwindow true");
 }
 
+TEST_F(GuiTest, ANewSkinAfterAScriptDeletedOrReplacedTheSkinsNodeLivesInTheNodeAtItsPath)
+{
+    this->Ok("delete /sys/share/rsrc/skins");
+    EXPECT_EQ(this->Ok("/sys/servers/gui.newskin s1"), "/sys/share/rsrc/skins/s1");
+    this->Ok("delete /sys/share/rsrc/skins");
+    this->Ok("new nroot /sys/share/rsrc/skins");
+    nRoot* fresh = this->ks->Lookup("/sys/share/rsrc/skins");
+    EXPECT_EQ(this->Ok("/sys/servers/gui.newskin s2"), "/sys/share/rsrc/skins/s2");
+    this->Fails("/sys/servers/gui.newskin s2");
+    EXPECT_EQ(this->ks->Lookup("/sys/share/rsrc/skins"), fresh);
+}
+
 TEST_F(GuiTest, TheGuiTransformPutsTheUnitQuadJustBeforeTheNearPlane)
 {
     nCamera2 camera;
