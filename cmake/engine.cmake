@@ -208,7 +208,9 @@ endfunction()
 
 # engine_unity_batch_target(<target>)
 # The batches of one target (see engine_unity_batches): as many as its
-# command files or as its other files need, whichever is more, filled in turn.
+# command files or as its other files need, whichever is more, filled in turn
+# with the command files first, so that each leads its batch (the check
+# build.filescopenames compiles them only ahead of the other files).
 function(engine_unity_batch_target target)
     get_target_property(unity ${target} UNITY_BUILD)
     get_target_property(type ${target} TYPE)

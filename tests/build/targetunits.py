@@ -10,9 +10,10 @@ changes whenever a file is added, so every batched file of a target is
 compiled with every other, in both orders (a macro or a using-directive
 breaks only the files after it), with the target's own flags and
 -fsyntax-only. The command files (*_cmds.cc) define the same command
-functions on purpose and never share a batch (cmake/engine.cmake): each of
-them meets all the other files of its target, once before and once after
-them.
+functions on purpose and never share a batch: cmake/engine.cmake deals them
+out first, one to a batch, so each leads its batch, and each is compiled
+ahead of all the other files of its target, these in their order for every
+other command file and reversed for the rest.
 """
 import concurrent.futures
 import json
@@ -61,14 +62,13 @@ def units(sources):
     batched = [path for batch, path in sources if batch != "-"]
     commands = [path for path in batched if path.name.endswith("_cmds.cc")]
     plain = [path for path in batched if path not in commands]
+    orders = [plain, plain[::-1]] if len(plain) > 1 else [plain]
     if not commands:
-        return [plain, plain[::-1]] if len(plain) > 1 else []
-    result = []
-    for command in commands:
-        result.append([command] + plain)
-        if plain:
-            result.append(plain[::-1] + [command])
-    return result
+        return orders if len(plain) > 1 else []
+    result = [[command] + orders[i % len(orders)] for i, command in enumerate(commands)]
+    if len(commands) == 1 and len(orders) == 2:
+        result.append(orders[1])
+    return [unit for unit in result if len(unit) > 1]
 
 
 def compile_unit(flags, directory, paths, scratch):
@@ -96,6 +96,7 @@ def failures(build, targets, show, jobs):
                 yield f"{target}: no compile command in compile_commands.json"
                 break
             work.append((target, paths))
+    work.sort(key=lambda item: -len(item[1]))     # the longest first, for the workers to end together
     with tempfile.TemporaryDirectory() as scratch, \
             concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         results = pool.map(lambda item: compile_unit(*commands[item[0]], item[1], scratch), work)
