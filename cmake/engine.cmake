@@ -261,7 +261,8 @@ function(engine_unity_batch_target target)
         engine_write_unity_batch(${target} ${binary_dir}/unity/${target}_${batch}.cc ${batch_${batch}})
     endforeach()
     # the batches compile them; CMake's own unity files would name them by
-    # their full paths
+    # their full paths. The mark holds for every target of the directory
+    # that lists the file, which are all batched alike.
     set_source_files_properties(${commands} ${plain} TARGET_DIRECTORY ${target}
         PROPERTIES HEADER_FILE_ONLY ON)
     set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
