@@ -63,12 +63,16 @@ function(engine_test name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
 
+# The threads of Mesa's software rasteriser (llvmpipe) in each test program.
+set(ENGINE_TEST_RASTERISER_THREADS 2)
+
 # engine_program_test(<test> COMMAND ... [LABELS ...] [ENV ...] [TIMEOUT <seconds>]
 #                     [LSAN_SUPPRESSIONS <file>])
 # A whole test program as one CTest entry, for programs whose environment
 # holds more than one variable (which discovered tests' properties cannot
 # carry). Leak detection is off (ENGINE_NOLEAK_ASAN_OPTIONS) unless
 # LSAN_SUPPRESSIONS names the leaks forgiven, when everything else is checked.
+# The software rasteriser runs on ENGINE_TEST_RASTERISER_THREADS threads.
 function(engine_program_test test)
     cmake_parse_arguments(ARG "" "TIMEOUT;LSAN_SUPPRESSIONS" "COMMAND;LABELS;ENV" ${ARGN})
     add_test(NAME ${test} COMMAND ${ARG_COMMAND})
@@ -78,6 +82,10 @@ function(engine_program_test test)
     else()
         list(APPEND env "${ENGINE_NOLEAK_ASAN_OPTIONS}")
     endif()
+    # Mesa's software rasteriser starts a thread per core in every GL
+    # context; with the suite's programs side by side those threads only
+    # fight each other for the cores
+    list(APPEND env LP_NUM_THREADS=${ENGINE_TEST_RASTERISER_THREADS})
     set_tests_properties(${test} PROPERTIES ENVIRONMENT "${env}")
     if(ARG_LABELS)
         set_tests_properties(${test} PROPERTIES LABELS "${ARG_LABELS}")
@@ -88,12 +96,16 @@ function(engine_program_test test)
 endfunction()
 
 # engine_gl_test(<name> TEST <test> SOURCES ... DEPS ... [LABELS ...] [ENV ...]
-#                [TIMEOUT <seconds>] [LSAN_SUPPRESSIONS <file>] [LAUNCHER ...])
+#                [TIMEOUT <seconds>] [LSAN_SUPPRESSIONS <file>] [LAUNCHER ...]
+#                [SHARDS <count>])
 # A test program that runs on a real window system or GL device, as the one
 # CTest entry <test> (see engine_program_test), started through LAUNCHER
-# (tests/xvfb.sh, say) if one is given. LABELS defaults to "gl".
+# (tests/xvfb.sh, say) if one is given. LABELS defaults to "gl". With SHARDS
+# its tests are dealt out (GoogleTest's own sharding) to the entries
+# <test>.0 ... <test>.<count - 1>, each with the whole TIMEOUT: they run side
+# by side, and a slow machine stretches each shard, not one long entry.
 function(engine_gl_test name)
-    cmake_parse_arguments(ARG "" "TEST;TIMEOUT;LSAN_SUPPRESSIONS" "SOURCES;DEPS;LABELS;ENV;LAUNCHER" ${ARGN})
+    cmake_parse_arguments(ARG "" "TEST;TIMEOUT;LSAN_SUPPRESSIONS;SHARDS" "SOURCES;DEPS;LABELS;ENV;LAUNCHER" ${ARGN})
     # a GL error left by any test fails it
     engine_test_program(${name} SOURCES ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/glerrorlistener.cc DEPS ${ARG_DEPS})
     if(NOT ARG_LABELS)
@@ -109,8 +121,17 @@ function(engine_gl_test name)
     if(ARG_LSAN_SUPPRESSIONS)
         list(APPEND extra LSAN_SUPPRESSIONS ${ARG_LSAN_SUPPRESSIONS})
     endif()
-    engine_program_test(${ARG_TEST} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${name}>
-        LABELS ${ARG_LABELS} ENV ${ARG_ENV} ${extra})
+    if(NOT ARG_SHARDS)
+        engine_program_test(${ARG_TEST} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${name}>
+            LABELS ${ARG_LABELS} ENV ${ARG_ENV} ${extra})
+        return()
+    endif()
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+        engine_program_test(${ARG_TEST}.${shard} COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${name}>
+            LABELS ${ARG_LABELS} ENV ${ARG_ENV} GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${shard}
+            ${extra})
+    endforeach()
 endfunction()
 
 # engine_bench(<name> SOURCES ... DEPS ...)
@@ -187,7 +208,9 @@ endfunction()
 
 # engine_unity_batch_target(<target>)
 # The batches of one target (see engine_unity_batches): as many as its
-# command files or as its other files need, whichever is more, filled in turn.
+# command files or as its other files need, whichever is more, filled in turn
+# with the command files first, so that each leads its batch (the check
+# build.filescopenames compiles them only ahead of the other files).
 function(engine_unity_batch_target target)
     get_target_property(unity ${target} UNITY_BUILD)
     get_target_property(type ${target} TYPE)
@@ -222,13 +245,48 @@ function(engine_unity_batch_target target)
     if(plain_batches GREATER batch_count)
         set(batch_count ${plain_batches})
     endif()
+    if(batch_count EQUAL 0)
+        return()
+    endif()
     set(index 0)
     foreach(source IN LISTS commands plain)
         math(EXPR batch "${index} % ${batch_count}")
-        set_source_files_properties(${source} TARGET_DIRECTORY ${target}
-            PROPERTIES UNITY_GROUP ${target}_${batch})
+        list(APPEND batch_${batch} ${source})
         engine_list_target_sources(${target} ${batch} ${source})
         math(EXPR index "${index} + 1")
     endforeach()
-    set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+    math(EXPR last "${batch_count} - 1")
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    foreach(batch RANGE ${last})
+        engine_write_unity_batch(${target} ${binary_dir}/unity/${target}_${batch}.cc ${batch_${batch}})
+    endforeach()
+    # the batches compile them; CMake's own unity files would name them by
+    # their full paths. The mark holds for every target of the directory
+    # that lists the file, which are all batched alike.
+    set_source_files_properties(${commands} ${plain} TARGET_DIRECTORY ${target}
+        PROPERTIES HEADER_FILE_ONLY ON)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+endfunction()
+
+# engine_write_unity_batch(<target> <file> <source>...)
+# Writes (when its text changes) the batch <file> that includes the sources
+# by their paths from the source tree's root, and makes it a source of
+# <target>. CMake's own unity files name the sources by their full paths, so
+# two clones' batches differed in their text and missed each other's entries
+# in the object cache; these are the same in every clone. The compiler
+# reaches them through the source tree's root on the include path, which
+# ccache's CCACHE_BASEDIR (scripts/buildenv) makes relative.
+function(engine_write_unity_batch target file)
+    set(text "// One unity batch of ${target}, written by cmake/engine.cmake.\n")
+    foreach(source IN LISTS ARGN)
+        file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${source})
+        if(path MATCHES "^\\.\\./")
+            set(path ${source})
+        endif()
+        string(APPEND text "#include \"${path}\"\n")
+    endforeach()
+    file(CONFIGURE OUTPUT ${file} CONTENT "${text}" @ONLY)
+    target_sources(${target} PRIVATE ${file})
+    set_source_files_properties(${file} TARGET_DIRECTORY ${target}
+        PROPERTIES INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR})
 endfunction()

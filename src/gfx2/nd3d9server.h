@@ -183,7 +183,9 @@ private:
     /// whether the current cursor's file did not load (reported; not tried again)
     bool cursorRefused = false;
 
-    int osVersion;
+    /// the operating system's family: 2, neither Windows family, which no
+    /// operation here asks about
+    [[maybe_unused]] int osVersion;
     nD3D9WindowHandler windowHandler;
     int deviceBehaviourFlags;
     nGfxDeviceCaps devCaps;

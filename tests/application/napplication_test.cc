@@ -491,7 +491,7 @@ TEST_F(AppTest, ScriptCommandsSelectAndReportTheState)
 //------------------------------------------------------------------------------
 //  The programming errors the application stops on.
 //------------------------------------------------------------------------------
-TEST_F(AppTest, RunWithoutASelectedStateStops)
+TEST_F(AppTest, RunWithoutASelectedStateFailsTheNextStateAssertion)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // the remote-control listener runs
     ASSERT_TRUE(this->app->Open());

@@ -17,6 +17,9 @@ target define at namespace scope:
   - macros #defined in the file and not #undef'd after.
 Functions with external linkage are the linker's business (a second
 definition does not link), and may be public overloads declared in a header.
+Then, since a batch can break in ways no reading of names foresees, every
+target's batched files are compiled together, in both orders, with the
+target's flags from compile_commands.json (targetunits.py); any error fails.
 
 One arrangement is made on purpose: the command files (*_cmds.cc) each
 define the script commands of their class, n_create, n_setaxis..., and the
@@ -35,9 +38,12 @@ a clash is caught.
 usage: filescopenames.py <build directory> [--plant FILE:LINE ...] [--join A:B ...]
 """
 import collections
+import os
 import pathlib
 import re
 import sys
+
+import targetunits
 
 CLASS_KEYS = {"class", "struct", "union", "enum"}
 # words that come before a declarator without naming it
@@ -593,7 +599,16 @@ def main(argv):
         print(f"filescopenames.py: {len(problems)} clashes of file-scope names in "
               f"{len(targets)} targets ({files} files); rename one side of each")
         return 1
-    print(f"filescopenames.py: the file-scope names of {len(targets)} targets ({files} files) are unique")
+    jobs = max(1, min(3, int(os.environ.get("JOBS", "3"))))
+    failed = list(targetunits.failures(argv[0], targets, show, jobs))
+    for failure in failed:
+        print(failure)
+    if failed:
+        print(f"filescopenames.py: {len(failed)} compiles of a target's files as one unity batch "
+              f"failed; rename or move what clashes")
+        return 1
+    print(f"filescopenames.py: the file-scope names of {len(targets)} targets ({files} files) are unique, "
+          f"and each target's files compile as one unity batch")
     return 0
 
 

@@ -375,7 +375,7 @@ TEST_F(LiveSweepTest, EveryCommandOfEachClassAndOfTheTopObjectsInAMatch)
 /// What the match draws from, deleted at once from the console, each in a fresh run: the game goes
 /// on, the next match starts, and what a frame needs is made again. The trail is found by its name,
 /// which holds an address.
-TEST_F(LiveSweepTest, DeletingWhatTheMatchDrawsFrom)
+TEST_F(LiveSweepTest, AfterDeletingWhatTheMatchDrawsFromTheNextMatchStartsWithItsPoolsAndGui)
 {
     struct Case
     {

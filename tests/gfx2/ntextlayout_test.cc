@@ -173,7 +173,7 @@ class DecodeCases : public ::testing::TestWithParam<DecodeCase>
 {
 };
 
-TEST_P(DecodeCases, Decodes)
+TEST_P(DecodeCases, KeepsAsciiAndTwoByteCharactersAndDropsLongerOrBrokenSequences)
 {
     const DecodeCase& c = GetParam();
     std::vector<uint32_t> out;

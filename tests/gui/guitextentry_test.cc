@@ -749,7 +749,7 @@ TEST_F(CmdEntryTest, CtrlMovesByWords)
     EXPECT_EQ(this->entry->GetEditLine().GetCursorPos(), 5);
 }
 
-TEST_F(CmdEntryTest, AnyBytesAndLongResultsAreSafe)
+TEST_F(CmdEntryTest, AnyTypedBytesAndLongResultsLeaveTheScriptFailingOnError)
 {
     for (int i = 1; i < 256; i++)
     {

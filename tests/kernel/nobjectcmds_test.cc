@@ -200,7 +200,7 @@ TEST_F(TreeCmdTest, EveryCommandIsFoundByItsId)
     getName->RelCmd(cmd);
 }
 
-TEST_F(TreeCmdTest, Navigation)
+TEST_F(TreeCmdTest, ParentChildSiblingCommandsAndFindAnswerFromTheTree)
 {
     nRoot* root = this->ks->GetRoot();
     EXPECT_EQ(GetO(root, "o_getparent_v"), nullptr);

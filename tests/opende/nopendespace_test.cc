@@ -67,7 +67,7 @@ TEST_F(PhysTest, SpacesRefuseGeomsOdeWouldAbortOn)
     Fails("new nopendespheregeom /t; /t.Create /plain");
 }
 
-TEST_F(PhysTest, GeomsOutliveTheirSpaceWithCleanupOn)
+TEST_F(PhysTest, GeomsOutliveTheirSpaceWithCleanupOnAndASpaceWithAChildGeomDeletesWithoutError)
 {
     Ok("new nopendehashspace /space; /space.Create none");
     Ok("new nopendespheregeom /s; /s.Create /space; new nopendesimplespace /inner; /inner.Create /space");

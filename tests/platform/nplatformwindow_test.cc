@@ -42,7 +42,7 @@ TEST(PlatformWindow, OpensHiddenWithAnIdAndClosesTwiceSafely)
     win.Close();
 }
 
-TEST(PlatformWindow, AWindowWithoutGLSupportFailsWithSDLsMessage)
+TEST(PlatformWindow, AGLWindowWithoutGLSupportFailsToOpenWithAnError)
 {
     // the dummy driver has no OpenGL
     nPlatformWindow win;
