@@ -7,7 +7,6 @@
 #include "platform/nplatformclock.h"
 
 nIpcMiniServer::nIpcMiniServer(nIpcServer* server, int clientId, nPlatformSocket&& socket) :
-    ipcServer(server),
     clientId(clientId),
     sock(std::move(socket)),
     framer(server->GetPortName()),

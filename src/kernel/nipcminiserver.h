@@ -66,7 +66,6 @@ public:
     static double Now();
 
 private:
-    nIpcServer* ipcServer;
     int clientId;
     nPlatformSocket sock;
     nIpcFramer framer;
