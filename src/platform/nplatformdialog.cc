@@ -109,9 +109,31 @@ nPlatformDialogHost::nPlatformDialogHost() :
     KeepNumericLocale();
     Tcl_DeleteCommand(ip, "send");
     this->interp = ip;
+    KeepOutsideScripts();
     this->Eval("wm withdraw .");
     this->thread = Tcl_GetCurrentThread();
     nPlatformEndSignals::AddWakeHook(WakeDialogThread, this->thread);
+}
+
+/*
+ * KeepOutsideScripts --
+ *     Side effects: every option of Tk's that holds a script (or names a
+ *     variable Tk would write) is given an empty value at the database's
+ *     highest priority. Tk fills its option database from the display's
+ *     resource database (the root window's RESOURCE_MANAGER, which any
+ *     client of the display may set) or from ~/.Xdefaults, and a widget
+ *     takes what the database holds for an option its creator did not
+ *     give: scripts there would run in this program. What the dialogs'
+ *     own code gives a widget still holds, as it overrides the database.
+ */
+void nPlatformDialogHost::KeepOutsideScripts()
+{
+    static const char* const options[] = {
+        "command",        "xScrollCommand", "yScrollCommand", "takeFocus",    "validateCommand",
+        "invalidCommand", "postCommand",    "tearOffCommand", "variable",     "textVariable",
+        "listVariable",
+    };
+    for (const char* option : options) this->EvalWords({"option", "add", std::string("*") + option, "", "100"});
 }
 
 /*

@@ -56,6 +56,8 @@ public:
     Tcl_Interp* GetInterp() const { return this->interp; }
 
 private:
+    /// options that hold scripts come from this program's code only
+    void KeepOutsideScripts();
     Tcl_Interp* interp;
     /// the thread that runs the dialogs, woken by the program's end request
     Tcl_ThreadId_* thread = nullptr;

@@ -38,6 +38,13 @@ struct PrefKernel
 void LauncherTest::SetUp()
 {
     this->home = MakeTempDir("launcher") + "/";
+    this->NewHost();
+    this->NewLauncher();
+}
+
+void LauncherTest::NewHost()
+{
+    this->launcher.reset();
     this->host = std::make_unique<nPlatformDialogHost>();
     ASSERT_TRUE(this->host->IsOpen()) << this->host->GetError();
     // an error in a script a test scheduled would open Tk's error box and
@@ -50,7 +57,6 @@ void LauncherTest::SetUp()
                                  "    set w [grab current]\n"
                                  "    if {$w ne {}} {catch {eval [wm protocol $w WM_DELETE_WINDOW]}}\n"
                                  "}"));
-    this->NewLauncher();
 }
 
 void LauncherTest::NewLauncher()

@@ -25,6 +25,8 @@ protected:
     /// the preferences read from "home:prefs.n2" as the game reads them (no other kernel may exist)
     std::map<std::string, std::string> ReadPrefs();
 
+    /// a new dialog host (the launcher, if any, is gone), whose background errors fail the test
+    void NewHost();
     /// a new launcher on the home, with the stand-in game
     void NewLauncher();
     /// start the launcher

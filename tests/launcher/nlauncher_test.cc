@@ -8,6 +8,7 @@
 #include "platform/nplatformendsignals.h"
 #include "platform/nplatformwindow.h"
 #include "usertempdir.h"
+#include "xresources.h"
 
 #include <chrono>
 #include <csignal>
@@ -328,6 +329,62 @@ TEST_F(LauncherTest, NoOtherClientOfTheDisplayCanSendCommandsToTheLauncher)
     std::string sent;
     ASSERT_TRUE(this->host->Eval("info exists ::sentFromOutside", &sent));
     EXPECT_EQ(sent, "0");
+}
+
+TEST_F(LauncherTest, ScriptsInTheDisplaysResourceDatabaseOrXdefaultsNeverRunInTheLauncher)
+{
+    // any client of the display may set the resource database (xrdb -merge
+    // does), and the user's ~/.Xdefaults stands in for it when it is unset;
+    // each option below holds a script Tk would run (with arguments it adds)
+    const std::string planted = "*Listbox.xScrollCommand: lappend ::ranFromResources\n"
+                                "*Listbox.yScrollCommand: lappend ::ranFromResources\n"
+                                "*Button.command: lappend ::ranFromResources\n"
+                                "*Checkbutton.command: lappend ::ranFromResources\n"
+                                "*Scrollbar.command: lappend ::ranFromResources\n"
+                                "*takeFocus: lappend ::ranFromResources\n"
+                                "*Toplevel.takeFocus: lappend ::ranFromResources\n"
+                                "*plantedMark: read\n";
+    const char* const oldHome = getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    for (const bool fromFile : {false, true})
+    {
+        SCOPED_TRACE(fromFile ? "~/.Xdefaults" : "RESOURCE_MANAGER");
+        const std::string userHome = MakeTempDir("launcher-xdefaults");
+        if (fromFile)
+        {
+            std::ofstream(userHome + "/.Xdefaults") << planted;
+            setenv("HOME", userHome.c_str(), 1);
+        }
+        else ASSERT_TRUE(SetDisplayResources(planted));
+        // Tk reads the database when its first window asks for an option
+        this->NewHost();
+        this->NewLauncher();
+        std::string seen;
+        ASSERT_TRUE(this->host->Eval("option get . plantedMark PlantedMark", &seen));
+        EXPECT_EQ(seen, "read") << "the database was not read";
+        this->Start();
+        const std::string l = this->launcher->GetDialog()->ControlPath(nLauncher::IdResolution);
+        std::string error;
+        ASSERT_TRUE(this->host->Eval(l + " xview moveto 0.5; " + l + " yview moveto 0.5; update", &error)) << error;
+        this->ClickRow(2);
+        this->Click(nLauncher::IdFullscreen);
+        for (int i = 0; i < 8; i++) this->PressKey("Tab");
+        for (const char* option : {"-command", "-xscrollcommand", "-takefocus"})
+        {
+            ASSERT_TRUE(this->host->Eval("set found {}; foreach w [winfo children " +
+                                             this->launcher->GetDialog()->GetPath() +
+                                             "] {if {![catch {$w cget " + option +
+                                             "} v] && [string match *ranFromResources* $v]} {lappend found $w}}; "
+                                             "set found",
+                                         &seen));
+            EXPECT_EQ(seen, "") << option;
+        }
+        ASSERT_TRUE(this->host->Eval("info exists ::ranFromResources", &seen));
+        EXPECT_EQ(seen, "0");
+        if (fromFile) setenv("HOME", savedHome.c_str(), 1);
+        else SetDisplayResources("");
+        std::filesystem::remove_all(userHome);
+    }
 }
 
 TEST_F(LauncherTest, GameThatCannotStartShowsTheLauncherWithAMessage)
