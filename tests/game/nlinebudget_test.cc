@@ -8,6 +8,7 @@
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 
+#include "childgamefixture.h"
 #include "headlessgame.h"
 #include "kernel/ipctestclient.h"
 #include "usertempdir.h"
@@ -97,24 +98,9 @@ private:
     std::thread thread;
 };
 
-class LineBudgetTest : public ::testing::Test
+class LineBudgetTest : public ChildGameTest
 {
 protected:
-    void SetUp() override
-    {
-        this->home = HeadlessGame::MakeHome();
-        ASSERT_FALSE(this->home.empty());
-    }
-    void TearDown() override
-    {
-        if (this->child > 0)
-        {
-            kill(this->child, SIGKILL);
-            waitpid(this->child, nullptr, 0);
-        }
-        std::filesystem::remove_all(this->home);
-    }
-
     /**
         The game in a child process, its standard error in the home's
         "stderr.txt" and its log in "bin.log", its remote port open on a
@@ -167,19 +153,13 @@ protected:
         return this->Admit(late) && late.SendStrings({"expr {6 * 7}"}) && late.ReadString(AnswerBoundMs) == "42";
     }
 
-    std::string Log() const { return ReadWholeFile(this->home + "bin.log"); }
-
-    std::string home;
     std::string portName;
     std::unique_ptr<IpcTestClient> client;
-    pid_t child = 0;
 
 private:
     int PlayInChild(int reports)
     {
-        const int err = open((this->home + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(err, STDERR_FILENO);
-        close(err);
+        this->StderrIntoHome();
         // declared first: the kernel hands its log back to it as it goes
         std::unique_ptr<nWin32LogHandler> fileLog;
         HeadlessGame game(this->home);

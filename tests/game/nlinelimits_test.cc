@@ -13,6 +13,7 @@
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 
+#include "childgamefixture.h"
 #include "headlessgame.h"
 #include "kernel/ipctestclient.h"
 #include "usertempdir.h"
@@ -103,24 +104,9 @@ int ProcessesBelow(pid_t parent)
     return count;
 }
 
-class LineLimitsTest : public ::testing::Test
+class LineLimitsTest : public ChildGameTest
 {
 protected:
-    void SetUp() override
-    {
-        this->home = HeadlessGame::MakeHome();
-        ASSERT_FALSE(this->home.empty());
-    }
-    void TearDown() override
-    {
-        if (this->child > 0)
-        {
-            kill(this->child, SIGKILL);
-            waitpid(this->child, nullptr, 0);
-        }
-        std::filesystem::remove_all(this->home);
-    }
-
     /**
         The game in a child process, its standard error in the home's
         "stderr.txt" and its log in "bin.log": opened, into a match, the
@@ -179,27 +165,7 @@ protected:
     /// whether the game answers its remote port within the bound
     bool Answers() { return this->Remote("expr {6 * 7}") == "42"; }
 
-    /// the child's wait status once it has ended within the bound; -1 (the child killed) when it has not
-    int Ended(int boundMs = AnswerBoundMs)
-    {
-        int status = -1;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
-        while (waitpid(this->child, &status, WNOHANG) == 0)
-        {
-            if (std::chrono::steady_clock::now() > until)
-            {
-                kill(this->child, SIGKILL);
-                waitpid(this->child, nullptr, 0);
-                status = -1;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        this->child = 0;
-        return status;
-    }
-
-    std::string Log() const { return ReadWholeFile(this->home + "bin.log"); }
+    int Ended(int boundMs = AnswerBoundMs) { return ChildGameTest::Ended(boundMs); }
 
     /// the game, given the line at its remote port, ends within the bound with exit code 1, the
     /// reason on standard error and in its log, and the match's progress saved
@@ -223,19 +189,15 @@ protected:
         ASSERT_FALSE(this->home.empty());
     }
 
-    std::string home;
     std::string portName;
     std::unique_ptr<IpcTestClient> client;
-    pid_t child = 0;
     int toGame = -1;
     int fromGame = -1;
 
 private:
     int PlayInChild(int lines, int reports)
     {
-        const int err = open((this->home + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(err, STDERR_FILENO);
-        close(err);
+        this->StderrIntoHome();
         // a standard input that would wait for ever, as a supervisor's pipe nobody writes
         int unwritten[2];
         if (pipe(unwritten) == 0) dup2(unwritten[0], STDIN_FILENO);

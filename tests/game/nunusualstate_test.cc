@@ -9,6 +9,7 @@
 //------------------------------------------------------------------------------
 #include <gtest/gtest.h>
 
+#include "childgamefixture.h"
 #include "headlessgame.h"
 #include "kernel/ipctestclient.h"
 #include "usertempdir.h"
@@ -52,24 +53,18 @@ bool InMatch()
            nAI::HasInstance();
 }
 
-class UnusualStateTest : public ::testing::Test
+class UnusualStateTest : public ChildGameTest
 {
 protected:
     void SetUp() override
     {
-        this->home = HeadlessGame::MakeHome();
-        ASSERT_FALSE(this->home.empty());
+        ChildGameTest::SetUp();
         ASSERT_EQ(HeadlessGame::SavedPlayerInt(this->home, "me/next-enemy"), 0);
     }
     void TearDown() override
     {
-        if (this->child > 0)
-        {
-            kill(this->child, SIGKILL);
-            waitpid(this->child, nullptr, 0);
-        }
+        ChildGameTest::TearDown();
         if (this->toGame >= 0) close(this->toGame);
-        std::filesystem::remove_all(this->home);
     }
 
     /**
@@ -120,39 +115,15 @@ protected:
     /// whether the game answers its remote port within the bound
     bool Answers() { return this->Remote("expr {6 * 7}") == "42"; }
 
-    /// the child's wait status once it has ended within the bound; -1 (the child killed) when it has not
-    int Ended()
-    {
-        int status = -1;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(BoundMs);
-        while (waitpid(this->child, &status, WNOHANG) == 0)
-        {
-            if (std::chrono::steady_clock::now() > until)
-            {
-                kill(this->child, SIGKILL);
-                waitpid(this->child, nullptr, 0);
-                status = -1;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        this->child = 0;
-        return status;
-    }
+    int Ended() { return ChildGameTest::Ended(BoundMs); }
 
-    std::string Log() const { return ReadWholeFile(this->home + "bin.log"); }
-
-    std::string home;
     IpcTestClient client;
-    pid_t child = 0;
     int toGame = -1;
 
 private:
     int PlayInChild(int lines, int reports)
     {
-        const int err = open((this->home + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(err, STDERR_FILENO);
-        close(err);
+        this->StderrIntoHome();
         // declared first: the kernel hands its log back to it as it goes
         std::unique_ptr<nWin32LogHandler> fileLog;
         HeadlessGame game(this->home);
